@@ -1,0 +1,100 @@
+#include "gamedata/uStringUtils.h"
+
+#include <algorithm>
+
+namespace orbitra {
+
+namespace {
+inline bool isBlank(unsigned char c) { return c <= 0x20; }
+}  // namespace
+
+std::string UpperCase(const std::string& text) {
+  std::string out = text;
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return out;
+}
+
+std::string Trim(const std::string& text) {
+  size_t b = 0, e = text.size();
+  while (b < e && isBlank(static_cast<unsigned char>(text[b]))) ++b;
+  while (e > b && isBlank(static_cast<unsigned char>(text[e - 1]))) --e;
+  return text.substr(b, e - b);
+}
+
+std::string ReplaceAll(const std::string& text, const std::string& find, const std::string& replacement) {
+  if (find.empty() || text.empty()) return text;
+  // ASCII upper-casing keeps byte positions, so the search can run on an upper-cased copy.
+  const std::string upperText = UpperCase(text);
+  const std::string upperFind = UpperCase(find);
+  std::string result;
+  result.reserve(text.size());
+  size_t pos = 0;
+  while (pos < text.size()) {
+    const size_t hit = upperText.find(upperFind, pos);
+    if (hit == std::string::npos) break;
+    result.append(text, pos, hit - pos);
+    result += replacement;
+    pos = hit + find.size();
+  }
+  result.append(text, pos, std::string::npos);
+  return result;
+}
+
+std::string CopyRange(const std::string& text, int from, int to) {
+  if (from <= 0 || to <= 0) return text;
+  if (to < from) return {};
+  const size_t first = static_cast<size_t>(from) - 1;
+  if (first >= text.size()) return {};
+  const size_t last = std::min(static_cast<size_t>(to), text.size());
+  return Trim(text.substr(first, last - first));
+}
+
+void SplitString(StringList& list, const std::string& text, char separator) {
+  if (text.empty()) return;
+  list.clear();
+  size_t start = 0;
+  while (true) {
+    const size_t sep = text.find(separator, start);
+    if (sep == std::string::npos) {
+      if (start < text.size()) list.emplace_back(text, start);
+      return;
+    }
+    list.emplace_back(text, start, sep - start);
+    start = sep + 1;
+  }
+}
+
+std::string FormatThousands(int64_t value) {
+  const bool negative = value < 0;
+  // Work on the magnitude as unsigned so the lowest value does not overflow.
+  uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+  std::string digits = std::to_string(magnitude);
+  std::string out;
+  out.reserve(digits.size() + digits.size() / 3 + 1);
+  const size_t lead = digits.size() % 3 == 0 ? 3 : digits.size() % 3;
+  out.append(digits, 0, lead);
+  for (size_t i = lead; i < digits.size(); i += 3) {
+    out += ',';
+    out.append(digits, i, 3);
+  }
+  return negative ? "-" + out : out;
+}
+
+std::string FormatThousands(int32_t value) { return FormatThousands(static_cast<int64_t>(value)); }
+
+std::string AddTrailingBackslash(const std::string& path) {
+  if (path.empty() || path.back() == '\\') return path;
+  return path + '\\';
+}
+
+std::string AddTrailingPathDelimiter(const std::string& path) {
+#ifdef _WIN32
+  return AddTrailingBackslash(path);
+#else
+  if (path.empty() || path.back() == '/') return path;
+  return path + '/';
+#endif
+}
+
+}  // namespace orbitra

@@ -1,0 +1,94 @@
+#pragma once
+// Every service the program takes from the operating system and the desktop goes through this one
+// interface, so the forms can be driven in tests by a fake that records what they asked for and
+// answers questions from a script. The real implementation is chosen by CMake per platform.
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <stdexcept>
+
+class QSystemTrayIcon;
+
+namespace orbitra {
+
+struct VersionInfo {
+  QString productName;     // "Orbitra"
+  QString fileVersion;     // "0.1.0.0"
+  QString productVersion;  // "0.1.0"
+  QString companyName;
+  QString legalCopyright;
+  QString fileDescription;
+  QString comments;
+};
+
+// Raised by httpGet for a transport failure or a final status other than 200.
+class DownloadError : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+class Platform {
+public:
+  virtual ~Platform() = default;
+
+  // --- shell -----------------------------------------------------------------------------------
+  // Opens a file, folder, executable or URL with its registered handler. The result is what the
+  // desktop said; callers may ignore it.
+  virtual bool shellOpen(const QString& target) = 0;
+  // A per-user shell folder by its Windows name ("AppData", "Personal"), with a trailing
+  // separator; only the separator when the folder is unknown.
+  virtual QString shellFolder(const QString& name) = 0;
+  // The Windows folder (only its drive is used, for the default game paths).
+  virtual QString windowsFolder() = 0;
+  // Full path of the running executable.
+  virtual QString programFile() = 0;
+
+  // --- time --------------------------------------------------------------------------------------
+  virtual QDateTime now() = 0;
+  // Blocks the GUI thread for ms milliseconds (tests: no wait at all).
+  virtual void pause(int ms) = 0;
+  // "Let pending messages run": one pass of the event loop.
+  virtual void processEvents() = 0;
+
+  // --- sound ---------------------------------------------------------------------------------------
+  // Plays a wave file to its end before returning; nothing when the file does not exist or no
+  // sound server is reachable.
+  virtual void playSoundFile(const QString& path) = 0;
+
+  // --- network -------------------------------------------------------------------------------------
+  // HTTP(S) GET into target (deleted first). Follows redirects. Throws DownloadError on a transport
+  // failure, a final status other than 200, a body over maxBytes or when timeoutMs runs out.
+  virtual void httpGet(const QString& url, const QString& target, qint64 maxBytes = 64 * 1024,
+                       int timeoutMs = 15000) = 0;
+
+  // --- identity ------------------------------------------------------------------------------------
+  virtual QString userName() = 0;
+  virtual QString computerName() = 0;
+  virtual QString tempFolder() = 0;  // with a trailing separator
+  virtual VersionInfo versionInfo() = 0;
+
+  // Claims the single-instance identifier for this process; false when another process holds it.
+  virtual bool acquireSingleInstance(const QString& identifier) = 0;
+
+  // --- user interaction ----------------------------------------------------------------------------
+  // Tray balloon without icon; returns at once. tray may be null (no tray on this desktop).
+  virtual void showBalloon(QSystemTrayIcon* tray, const QString& title, const QString& text, int timeoutMs) = 0;
+  // The warning dialog (modal).
+  virtual void showWarning(const QString& caption, const QString& message) = 0;
+  // The question dialog (modal); returns QDialogButtonBox-free codes: Yes, No or Cancel.
+  enum class Answer { Yes, No, Cancel };
+  virtual Answer ask(const QString& message) = 0;
+  // File and folder pickers; an empty result means the user cancelled.
+  virtual QString openFileName(const QString& title, const QString& dir, const QString& filter) = 0;
+  virtual QString saveFileName(const QString& title, const QString& dir, const QString& filter,
+                               const QString& defaultSuffix) = 0;
+  virtual QString existingDirectory(const QString& title, const QString& dir) = 0;
+};
+
+// The platform of this build (POSIX desktop or Windows).
+std::unique_ptr<Platform> createSystemPlatform();
+
+}  // namespace orbitra

@@ -1,0 +1,77 @@
+#pragma once
+// A Platform for tests: a settable clock, no pauses, and a record of everything the program asked
+// the desktop to do. Questions and file pickers are answered from queues the test fills.
+
+#include "platform/Platform.h"
+
+#include <QQueue>
+#include <QStringList>
+
+#include <functional>
+
+namespace orbitra::test {
+
+struct Balloon {
+  QString title, text;
+  int timeoutMs = 0;
+};
+
+struct Warning {
+  QString caption, message;
+};
+
+class FakePlatform : public Platform {
+public:
+  FakePlatform();
+
+  // --- what the program did, in order ---
+  QStringList shellOpens;
+  QStringList sounds;
+  QList<Balloon> balloons;
+  QList<Warning> warnings;
+  QStringList questions;
+  QStringList events;  // one ordered log of balloons ("balloon:title"), sounds ("sound:path"), warnings ("warning:caption")
+  QList<int> pauses;
+
+  // --- answers and settings ---
+  QDateTime clock;
+  QQueue<Answer> answers;         // empty: every question is answered No
+  QQueue<QString> fileAnswers;    // for the open, save and folder pickers; empty: cancelled
+  QHash<QString, QString> folders;  // shell folders by name ("AppData", "Personal")
+  QString program;
+  QString windows = QStringLiteral("C:\\Windows\\");
+  QString temp;
+  QString user = QStringLiteral("tester");
+  QString computer = QStringLiteral("testbox");
+  bool singleInstanceFree = true;
+  bool processEventsRuns = false;  // whether processEvents runs the real event loop once
+  // When set, httpGet calls it instead of the network: write the body to target or throw DownloadError.
+  std::function<void(const QString& url, const QString& target)> http;
+  QStringList httpRequests;
+
+  bool shellOpen(const QString& target) override;
+  QString shellFolder(const QString& name) override;
+  QString windowsFolder() override { return windows; }
+  QString programFile() override { return program; }
+  QDateTime now() override { return clock; }
+  void pause(int ms) override { pauses.append(ms); }
+  void processEvents() override;
+  void playSoundFile(const QString& path) override;
+  void httpGet(const QString& url, const QString& target, qint64 maxBytes, int timeoutMs) override;
+  QString userName() override { return user; }
+  QString computerName() override { return computer; }
+  QString tempFolder() override { return temp; }
+  VersionInfo versionInfo() override;
+  bool acquireSingleInstance(const QString&) override { return singleInstanceFree; }
+  void showBalloon(QSystemTrayIcon* tray, const QString& title, const QString& text, int timeoutMs) override;
+  void showWarning(const QString& caption, const QString& message) override;
+  Answer ask(const QString& message) override;
+  QString openFileName(const QString& title, const QString& dir, const QString& filter) override;
+  QString saveFileName(const QString& title, const QString& dir, const QString& filter,
+                       const QString& defaultSuffix) override;
+  QString existingDirectory(const QString& title, const QString& dir) override;
+
+  QStringList pickerTitles;  // titles of every file or folder picker opened
+};
+
+}  // namespace orbitra::test

@@ -1,0 +1,33 @@
+#pragma once
+// Finding fixtures and making scratch folders in tests.
+
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+#include <string>
+
+namespace orbitra::test {
+
+// A fixture under tests/data (the folder comes from the test's environment, set by CTest).
+inline QString dataPath(const QString& name) {
+  const char* dir = std::getenv("ORBITRA_TEST_DATA_DIR");
+  return QDir(QString::fromLocal8Bit(dir ? dir : "tests/data")).filePath(name);
+}
+
+inline std::string dataPathStd(const QString& name) { return dataPath(name).toStdString(); }
+
+inline QByteArray readAll(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+inline bool writeAll(const QString& path, const QByteArray& bytes) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile f(path);
+  return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+}  // namespace orbitra::test
