@@ -70,10 +70,10 @@ void BM_ParseLog100k(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseLog100k)->Unit(benchmark::kMillisecond);
 
-// The type "[[[...]" followed by a run of its own prefix: quadratic for a naive search.
+// A quarter-megabyte type "[[[...]" followed by a run of three times its own prefix: seconds for a
+// naive search, which compares the whole type at each of the run's places.
 void BM_ParseHostileLine1MB(benchmark::State& state) {
-  const std::string run(512 * 1024, '[');
-  const std::string line = run + "]" + run;
+  const std::string line = std::string(256 * 1024, '[') + "]" + std::string(768 * 1024, '[');
   for (auto _ : state) {
     NewsEntry entry = ParseNewsLine(line);
     benchmark::DoNotOptimize(entry.DateTime.data());

@@ -176,14 +176,16 @@ class TestNewsParser : public QObject {
     QTest::addColumn<std::string>("line");
     QTest::addColumn<NewsEntry>("expected");
     const std::size_t half = 512 * 1024;
-    const std::string run(half, '[');
+    const std::size_t quarter = 256 * 1024;
     QTest::newRow("1 MB of [") << std::string(2 * half, '[') << NewsEntry{"", "", "", ""};
     QTest::newRow("1 MB of )") << std::string(2 * half, ')') << NewsEntry{std::string(2 * half, ')'), "", "", ""};
-    // A naive search for the type compares half a megabyte at each of half a million places.
-    QTest::newRow("long type then a run of its prefix") << run + "]" + run << NewsEntry{"", run, "", ""};
+    // A naive search for the type compares a quarter megabyte at each of half a million places.
+    QTest::newRow("long type then a run of its prefix")
+        << std::string(quarter, '[') + "]" + std::string(3 * quarter, '[')
+        << NewsEntry{"", std::string(3 * quarter, '['), "", ""};
     QTest::newRow("long date then a run of its prefix")
-        << "[t] " + std::string(half, '(') + ")" + std::string(half, '(')
-        << NewsEntry{"t", "", std::string(half, '('), ""};
+        << "[t] " + std::string(quarter, '(') + ")" + std::string(3 * quarter, '(')
+        << NewsEntry{"t", "", std::string(3 * quarter, '('), ""};
     std::string repeated;
     for (int i = 0; i < 300000; ++i) repeated += "[a]";
     QTest::newRow("type repeated 300,000 times") << repeated << NewsEntry{"a", "", "", ""};
