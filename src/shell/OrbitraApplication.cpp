@@ -22,7 +22,9 @@ OrbitraApplication::OrbitraApplication(int& argc, char** argv) : QApplication(ar
 
 void OrbitraApplication::setExceptionHandler(ExceptionHandler handler) { fExceptionHandler = std::move(handler); }
 
-OrbitraApplication* OrbitraApplication::instance() { return qobject_cast<OrbitraApplication*>(QCoreApplication::instance()); }
+OrbitraApplication* OrbitraApplication::instance() {
+  return qobject_cast<OrbitraApplication*>(QCoreApplication::instance());
+}
 
 bool OrbitraApplication::notify(QObject* receiver, QEvent* event) {
   QString message;

@@ -11,7 +11,7 @@ namespace orbitra {
 
 class OrbitraApplication : public QApplication {
   Q_OBJECT
-public:
+ public:
   using ExceptionHandler = std::function<void(const QString& message)>;
 
   OrbitraApplication(int& argc, char** argv);
@@ -25,7 +25,7 @@ public:
   // The running application, or null when the application object is not ours.
   static OrbitraApplication* instance();
 
-private:
+ private:
   void reportException(const QString& message);
 
   ExceptionHandler fExceptionHandler;

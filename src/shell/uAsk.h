@@ -13,9 +13,13 @@ namespace orbitra {
 
 class TfrmAsk : public QDialog {
   Q_OBJECT
-public:
+ public:
   // exec() results: the codes Qt's own Yes, No and Cancel buttons carry.
-  enum ModalResult : int { mrYes = QDialogButtonBox::Yes, mrNo = QDialogButtonBox::No, mrCancel = QDialogButtonBox::Cancel };
+  enum ModalResult : int {
+    mrYes = QDialogButtonBox::Yes,
+    mrNo = QDialogButtonBox::No,
+    mrCancel = QDialogButtonBox::Cancel
+  };
 
   explicit TfrmAsk(QWidget* parent = nullptr);
 
@@ -26,11 +30,11 @@ public:
 
   static Platform::Answer answerOf(int modalResult);
 
-protected:
+ protected:
   // Escape presses the cancel button, No, as it does in every dialog with a cancel button.
   void keyPressEvent(QKeyEvent* event) override;
 
-private:
+ private:
   QTextEdit* Memo1;
   QPushButton* BitBtn1;
   QPushButton* BitBtn2;

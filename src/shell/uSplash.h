@@ -14,7 +14,7 @@ namespace orbitra {
 
 class TfrmSplash : public QWidget {
   Q_OBJECT
-public:
+ public:
   explicit TfrmSplash(QWidget* parent = nullptr);
 
   void setStatus(const QString& text);
@@ -22,13 +22,13 @@ public:
   QProgressBar* progressBar() const { return pbar; }
   QTimer* closeTimer() const { return tmrClose; }
 
-public Q_SLOTS:
+ public Q_SLOTS:
   void tmrCloseTimer();
 
-protected:
+ protected:
   void showEvent(QShowEvent* event) override;
 
-private:
+ private:
   QLabel* imgSplash;
   QLabel* lblStatus;
   QProgressBar* pbar;

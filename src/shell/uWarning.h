@@ -11,13 +11,13 @@ namespace orbitra {
 
 class TfrmDLGWarning : public QDialog {
   Q_OBJECT
-public:
+ public:
   explicit TfrmDLGWarning(QWidget* parent = nullptr);
 
   // The caption goes to the window title and to the red title line, the message to the memo.
   void setMessage(const QString& caption, const QString& message);
 
-private:
+ private:
   QLabel* imgWarning;
   QLabel* stTitle;
   QTextEdit* memText;
