@@ -36,6 +36,18 @@ QString toDisplayLines(const QString& message) {
   return lines;
 }
 
+QTextEdit* createMessageMemo(QWidget* parent, const QString& objectName) {
+  auto* memo = new QTextEdit(parent);
+  memo->setObjectName(objectName);
+  memo->setReadOnly(true);
+  memo->setUndoRedoEnabled(false);
+  memo->setLineWrapMode(QTextEdit::WidgetWidth);
+  memo->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  memo->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  return memo;
+}
+
 void setCentredLines(QTextEdit* memo, const QString& message) {
   memo->setPlainText(toDisplayLines(message));
   QTextCursor cursor(memo->document());

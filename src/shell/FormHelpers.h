@@ -16,6 +16,9 @@ void centreOnScreen(QWidget* window);
 // line. Each of those becomes one '\n', so a two-line message shows as two lines, not three.
 QString toDisplayLines(const QString& message);
 
+// A read-only memo for a message: word-wrapped, with a vertical scroll bar when the text needs one.
+QTextEdit* createMessageMemo(QWidget* parent, const QString& objectName);
+
 // Sets the memo's text to the message's lines, each centred.
 void setCentredLines(QTextEdit* memo, const QString& message);
 

@@ -25,12 +25,8 @@ TfrmAsk::TfrmAsk(QWidget* parent) : QDialog(parent) {
   pnlQuestion->setPalette(white);
   pnlQuestion->setAutoFillBackground(true);
 
-  Memo1 = new QTextEdit(pnlQuestion);
-  Memo1->setObjectName(QStringLiteral("Memo1"));
-  Memo1->setReadOnly(true);
-  Memo1->setUndoRedoEnabled(false);
+  Memo1 = createMessageMemo(pnlQuestion, QStringLiteral("Memo1"));
   Memo1->setFrameShape(QFrame::NoFrame);
-  Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   Memo1->setFocusPolicy(Qt::NoFocus);
   QFont arial(QStringLiteral("Arial"));
   arial.setStyleHint(QFont::SansSerif);

@@ -44,14 +44,7 @@ TfrmDLGWarning::TfrmDLGWarning(QWidget* parent) : QDialog(parent) {
   red.setColor(QPalette::WindowText, Qt::red);
   stTitle->setPalette(red);
 
-  memText = new QTextEdit(this);
-  memText->setObjectName(QStringLiteral("memText"));
-  memText->setReadOnly(true);
-  memText->setUndoRedoEnabled(false);
-  memText->setLineWrapMode(QTextEdit::WidgetWidth);
-  memText->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-  memText->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  memText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  memText = createMessageMemo(this, QStringLiteral("memText"));
 
   auto* textColumn = new QVBoxLayout;
   textColumn->setContentsMargins(0, 6, 8, 4);
