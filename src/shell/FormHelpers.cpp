@@ -1,0 +1,61 @@
+#include "shell/FormHelpers.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTextBlockFormat>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QWidget>
+
+namespace orbitra {
+
+void centreOnScreen(QWidget* window) {
+  QScreen* screen = window->screen();
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect area = screen->availableGeometry();
+  window->move(area.x() + (area.width() - window->width()) / 2, area.y() + (area.height() - window->height()) / 2);
+}
+
+QString toDisplayLines(const QString& message) {
+  QString lines;
+  lines.reserve(message.size());
+  for (qsizetype i = 0; i < message.size(); ++i) {
+    const QChar c = message.at(i);
+    if (c != u'\n' && c != u'\r') {
+      lines.append(c);
+      continue;
+    }
+    lines.append(u'\n');
+    // The other half of an LF+CR or CR+LF pair belongs to the same break.
+    if (i + 1 < message.size()) {
+      const QChar next = message.at(i + 1);
+      if ((next == u'\n' || next == u'\r') && next != c) ++i;
+    }
+  }
+  return lines;
+}
+
+QTextEdit* createMessageMemo(QWidget* parent, const QString& objectName) {
+  auto* memo = new QTextEdit(parent);
+  memo->setObjectName(objectName);
+  memo->setReadOnly(true);
+  memo->setUndoRedoEnabled(false);
+  memo->setLineWrapMode(QTextEdit::WidgetWidth);
+  memo->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  memo->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  return memo;
+}
+
+void setCentredLines(QTextEdit* memo, const QString& message) {
+  memo->setPlainText(toDisplayLines(message));
+  QTextCursor cursor(memo->document());
+  cursor.select(QTextCursor::Document);
+  QTextBlockFormat centred;
+  centred.setAlignment(Qt::AlignHCenter);
+  cursor.mergeBlockFormat(centred);
+  memo->moveCursor(QTextCursor::Start);
+}
+
+}  // namespace orbitra
