@@ -162,13 +162,17 @@ QPixmap picture(const QString& name, QSize size) {
 }
 
 QStringList pictureNames() {
-  return {QStringLiteral("aboutHeading"),  QStringLiteral("banner"),          QStringLiteral("btnAboutOrbitra"),
-          QStringLiteral("btnAstroNavigation"), QStringLiteral("btnBackup"),   QStringLiteral("btnCargo"),
-          QStringLiteral("btnClose"),      QStringLiteral("btnClose1"),       QStringLiteral("btnClose2"),
-          QStringLiteral("btnEarnLoss"),   QStringLiteral("btnEcon"),         QStringLiteral("btnLoadOut"),
-          QStringLiteral("btnOrbitra"),    QStringLiteral("btnPilotManager"), QStringLiteral("btnSettings"),
-          QStringLiteral("cargo"),         QStringLiteral("newsBanner"),      QStringLiteral("newsIon"),
-          QStringLiteral("orbitra"),       QStringLiteral("splash"),          QStringLiteral("warning")};
+  return {QStringLiteral("aboutHeading"),    QStringLiteral("banner"),
+          QStringLiteral("btnAboutOrbitra"), QStringLiteral("btnAstroNavigation"),
+          QStringLiteral("btnBackup"),       QStringLiteral("btnCargo"),
+          QStringLiteral("btnClose"),        QStringLiteral("btnClose1"),
+          QStringLiteral("btnClose2"),       QStringLiteral("btnEarnLoss"),
+          QStringLiteral("btnEcon"),         QStringLiteral("btnLoadOut"),
+          QStringLiteral("btnOrbitra"),      QStringLiteral("btnPilotManager"),
+          QStringLiteral("btnSettings"),     QStringLiteral("cargo"),
+          QStringLiteral("newsBanner"),      QStringLiteral("newsIon"),
+          QStringLiteral("orbitra"),         QStringLiteral("splash"),
+          QStringLiteral("warning")};
 }
 
 QIcon appIcon() {

@@ -13,7 +13,7 @@
 namespace orbitra {
 
 class ImageList {
-public:
+ public:
   ImageList(QString name, QSize size, int count);
 
   const QString& name() const { return fName; }  // e.g. "ilMain_22px"
@@ -27,7 +27,7 @@ public:
   QPixmap pixmap(int index) const;
   QPixmap pixmap(int index, QSize size) const;  // drawn at another size, aspect ratio kept
 
-private:
+ private:
   QString fName;
   QSize fSize;
   int fCount;

@@ -99,7 +99,7 @@ Wav readWav(const QString& path) {
 
 class TestResources : public QObject {
   Q_OBJECT
-private Q_SLOTS:
+ private Q_SLOTS:
   void imageList_data() {
     QTest::addColumn<const ImageList*>("list");
     QTest::addColumn<QString>("name");
