@@ -41,8 +41,8 @@ inline bool isDigit(char c) { return c >= '0' && c <= '9'; }
 }  // namespace
 
 ConversionError::ConversionError(int line, std::string text, std::string_view expected)
-    : std::runtime_error("Line " + std::to_string(line) + " of the game's export file: \"" + printable(text) +
-                         "\" is not a valid " + std::string(expected)),
+    : std::runtime_error("Line " + std::to_string(line) + " (counted from 0) of the game's export file: \"" +
+                         printable(text) + "\" is not a valid " + std::string(expected)),
       fLine(line),
       fText(std::move(text)) {}
 
@@ -241,6 +241,7 @@ constexpr LineField optionalNumber(float R::*f) { return {Form::OptionalNumber, 
 constexpr LineField ignored() { return {}; }
 
 // Index = line of savedata.txt.
+// clang-format off
 constexpr std::array<LineField, GameDataLineCount> LineFields{{
     /*   0 */ text(&R::PilotName), text(&R::FuelPair), text(&R::CashText), text(&R::Bay01),
     /*   4 */ text(&R::Bay02), text(&R::Bay03), text(&R::Bay04), text(&R::Bay05),
@@ -291,6 +292,7 @@ constexpr std::array<LineField, GameDataLineCount> LineFields{{
     /* 184 */ text(&R::Price13), text(&R::Price14), text(&R::Price15), text(&R::Price16),
     /* 188 */ text(&R::Price17), text(&R::Price18), integer(&R::Line190), integer(&R::Line191),
 }};
+// clang-format on
 
 void fillLine(rGameDataRaw& raw, int line, std::string_view value) {
   const LineField& field = LineFields[static_cast<size_t>(line)];
@@ -428,9 +430,8 @@ void DeriveGameData(const rGameDataRaw& raw, rData& data) {
   const std::array<const std::string*, 8> secWep{&raw.SecWep01, &raw.SecWep02, &raw.SecWep03, &raw.SecWep04,
                                                  &raw.SecWep05, &raw.SecWep06, &raw.SecWep07, &raw.SecWep08};
   for (size_t i = 0; i < secWep.size(); ++i) build.SecWep[i] = *secWep[i];
-  const std::array<const std::string*, 10> equip{&raw.Equip01, &raw.Equip02, &raw.Equip03, &raw.Equip04,
-                                                 &raw.Equip05, &raw.Equip06, &raw.Equip07, &raw.Equip08,
-                                                 &raw.Equip09, &raw.Equip10};
+  const std::array<const std::string*, 10> equip{&raw.Equip01, &raw.Equip02, &raw.Equip03, &raw.Equip04, &raw.Equip05,
+                                                 &raw.Equip06, &raw.Equip07, &raw.Equip08, &raw.Equip09, &raw.Equip10};
   for (size_t i = 0; i < equip.size(); ++i) build.Equip[i] = *equip[i];
 
   {
@@ -487,10 +488,10 @@ void DeriveGameData(const rGameDataRaw& raw, rData& data) {
   data.Economy.Line168 = raw.Line168;
 
   auto& slots = data.Economy.Prices.Items;
-  const std::array<const std::string*, 18> prices{
-      &raw.Price01, &raw.Price02, &raw.Price03, &raw.Price04, &raw.Price05, &raw.Price06,
-      &raw.Price07, &raw.Price08, &raw.Price09, &raw.Price10, &raw.Price11, &raw.Price12,
-      &raw.Price13, &raw.Price14, &raw.Price15, &raw.Price16, &raw.Price17, &raw.Price18};
+  const std::array<const std::string*, 18> prices{&raw.Price01, &raw.Price02, &raw.Price03, &raw.Price04, &raw.Price05,
+                                                  &raw.Price06, &raw.Price07, &raw.Price08, &raw.Price09, &raw.Price10,
+                                                  &raw.Price11, &raw.Price12, &raw.Price13, &raw.Price14, &raw.Price15,
+                                                  &raw.Price16, &raw.Price17, &raw.Price18};
   for (size_t i = 0; i < prices.size(); ++i) {
     const int line = 172 + static_cast<int>(i);
     items.clear();
@@ -505,10 +506,10 @@ void DeriveGameData(const rGameDataRaw& raw, rData& data) {
   for (const ManufacturedGood& good : ManufacturedGoods) {
     rCommodity& slot = slots[static_cast<size_t>(good.Slot)];
     const int64_t price = int64_t{slots[static_cast<size_t>(good.BaseSlot)].Price} * good.Factor / 100;
-    // A base price near the 32-bit limit would wrap to a negative price; hold it at the limit.
     slot.Code = good.Code;
-    slot.Price = static_cast<int32_t>(std::clamp<int64_t>(price, std::numeric_limits<int32_t>::min(),
-                                                          std::numeric_limits<int32_t>::max()));
+    // A base price near the 32-bit limit would wrap to a price of the wrong sign; hold it at the limit.
+    slot.Price = static_cast<int32_t>(
+        std::clamp<int64_t>(price, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
     slot.Offset = 0;
   }
 }
@@ -570,8 +571,8 @@ const std::array<ManufacturedGood, 9> ManufacturedGoods{{
     {26, "LENS", 4, 880},
 }};
 
-const std::array<int, 27> CommodityPriceSlotOrder{9,  7,  1,  17, 12, 6,  5,  11, 14, 15, 3,  0,  8, 2,
-                                                  13, 4,  10, 16, 18, 19, 20, 21, 22, 24, 23, 25, 26};
+const std::array<int, 27> CommodityPriceSlotOrder{9,  7, 1,  17, 12, 6,  5,  11, 14, 15, 3,  0,  8, 2,
+                                                  13, 4, 10, 16, 18, 19, 20, 21, 22, 24, 23, 25, 26};
 
 // Pictures 0-9 are the first ten civilian frames, 10-21 the military frames, 22-31 the rest.
 const std::array<HullInfo, 32> HullTable{{
@@ -706,8 +707,8 @@ const std::array<std::string_view, 10> ShieldClassNames{
     "Silica Fiber Hull Plating", "Composite Hull Plating"};
 
 const std::array<std::string_view, 10> EngineClassNames{
-    "Illumine MK I Engine", "Illumine MK II Engine",   "Voyage MK I Engine",  "Voyage MK II Engine",
-    "Richton Ion Engine",   "Richton MKII Ion Engine", "Neptune MK I Engine", "Neptune MK II Engine",
+    "Illumine MK I Engine",    "Illumine MK II Engine",   "Voyage MK I Engine",  "Voyage MK II Engine",
+    "Richton Ion Engine",      "Richton MKII Ion Engine", "Neptune MK I Engine", "Neptune MK II Engine",
     "Quantum Ion MK I Engine", "Quantum Ion MK II Engine"};
 
 const std::array<std::string_view, 12> WingThrustClassNames{

@@ -112,21 +112,21 @@ struct rGameDataRaw {
   std::string Equip07;
   std::string Equip08;
   std::string Equip09;
-  std::string Equip10;              // 73
-  std::string Hull;                 // 74
-  int32_t EngineClass = 0;          // 75
-  int32_t ShieldClass = 0;          // 76
-  int32_t CargoBayLimit = 0;        // 77
-  int32_t WingThrustClass = 0;      // 78
-  int32_t CrewLimit = 0;            // 79
-  int32_t EquipmentLimit = 0;       // 80
-  int32_t CMLimit = 0;              // 81 in units of 25 countermeasures
-  int32_t HardpointLimit = 0;       // 82
-  int32_t ArmorLimit = 0;           // 83 in units of 150
-  int32_t Kills = 0;                // 84
-  int32_t Contracts = 0;            // 85
-  int32_t CivilianRating = 0;       // 86
-  int32_t MilitaryRating = 0;       // 87
+  std::string Equip10;          // 73
+  std::string Hull;             // 74
+  int32_t EngineClass = 0;      // 75
+  int32_t ShieldClass = 0;      // 76
+  int32_t CargoBayLimit = 0;    // 77
+  int32_t WingThrustClass = 0;  // 78
+  int32_t CrewLimit = 0;        // 79
+  int32_t EquipmentLimit = 0;   // 80
+  int32_t CMLimit = 0;          // 81 in units of 25 countermeasures
+  int32_t HardpointLimit = 0;   // 82
+  int32_t ArmorLimit = 0;       // 83 in units of 150
+  int32_t Kills = 0;            // 84
+  int32_t Contracts = 0;        // 85
+  int32_t CivilianRating = 0;   // 86
+  int32_t MilitaryRating = 0;   // 87
   int32_t Line88 = 0;
   int32_t Line89 = 0;
   std::string Line90;  // 90..91 optional texts
@@ -399,12 +399,12 @@ extern const std::array<RankRange, 10> MilitaryRanks;
 std::string FactionName(int32_t factionIndex);
 
 // Codes and hull names match ignoring ASCII case, untrimmed.
-std::string CommodityName(std::string_view code);      // unknown code: the code itself
-int CommodityImageIndex(std::string_view code);        // unknown: -1
+std::string CommodityName(std::string_view code);                      // unknown code: the code itself
+int CommodityImageIndex(std::string_view code);                        // unknown: -1
 int32_t CommodityPrice(std::string_view code, const rPrices& prices);  // no slot: -1
-int HullImageIndex(std::string_view hull);             // unknown: -1
-std::string HullDescription(std::string_view hull);    // unknown: ""
-bool IsMilitaryHull(std::string_view hull);            // unknown: false
+int HullImageIndex(std::string_view hull);                             // unknown: -1
+std::string HullDescription(std::string_view hull);                    // unknown: ""
+bool IsMilitaryHull(std::string_view hull);                            // unknown: false
 // Number of the class in decimal when it has no name.
 std::string ShieldClassName(int32_t shieldClass);
 std::string EngineClassName(int32_t engineClass);

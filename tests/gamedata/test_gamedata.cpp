@@ -58,7 +58,7 @@ class TestGameData : public QObject {
     DeriveGameData(raw, data);
   }
 
-private Q_SLOTS:
+ private Q_SLOTS:
   void initTestCase() { QVERIFY(fTemp.isValid()); }
 
   // ---- strict conversions --------------------------------------------------------------------
@@ -95,8 +95,10 @@ private Q_SLOTS:
     QFETCH(int, value);
     int32_t got = -99;
     QCOMPARE(TryStrToInt(std::string_view(text.constData(), size_t(text.size())), got), ok);
-    if (ok) QCOMPARE(got, value);
-    else QCOMPARE(got, -99);
+    if (ok)
+      QCOMPARE(got, value);
+    else
+      QCOMPARE(got, -99);
   }
 
   void tryStrToFloat_data() {
@@ -193,8 +195,8 @@ private Q_SLOTS:
 
   void readGameDataRaw_data() {
     QTest::addColumn<QByteArray>("content");
-    QTest::addColumn<int>("result");      // GameDataReadResult
-    QTest::addColumn<int>("errorLine");   // -1: no conversion error
+    QTest::addColumn<int>("result");     // GameDataReadResult
+    QTest::addColumn<int>("errorLine");  // -1: no conversion error
     QTest::addColumn<QByteArray>("errorText");
     const auto ok = int(GameDataReadResult::Ok);
     const QList<QByteArray> base = fixtureLines();
@@ -209,30 +211,27 @@ private Q_SLOTS:
     QTest::newRow("LF") << joined(base, "\n") << ok << -1 << QByteArray();
     QTest::newRow("CR only") << joined(base, "\r") << ok << -1 << QByteArray();
     QTest::newRow("no final break") << joined(base, "\n", false) << ok << -1 << QByteArray();
-    QTest::newRow("191 lines") << joined(base.mid(0, 191)) << int(GameDataReadResult::TooShort) << -1
-                               << QByteArray();
+    QTest::newRow("191 lines") << joined(base.mid(0, 191)) << int(GameDataReadResult::TooShort) << -1 << QByteArray();
     // The extra break makes an empty 192nd line, which is no integer.
     QTest::newRow("191 lines and an empty break") << joined(base.mid(0, 191)) + "\r\n" << ok << 191 << QByteArray();
     QTest::newRow("extra lines ignored") << joined(base + QList<QByteArray>{"junk", "more junk", ""}) << ok << -1
                                          << QByteArray();
     QTest::newRow("empty file") << QByteArray() << int(GameDataReadResult::TooShort) << -1 << QByteArray();
-    QTest::newRow("no line ends") << QByteArray(100000, 'x') << int(GameDataReadResult::TooShort) << -1
-                                  << QByteArray();
+    QTest::newRow("no line ends") << QByteArray(100000, 'x') << int(GameDataReadResult::TooShort) << -1 << QByteArray();
     QTest::newRow("BOM") << "\xEF\xBB\xBF" + joined(base) << ok << -1 << QByteArray();
     QTest::newRow("empty integer line 13") << with(13, "") << ok << 13 << QByteArray();
     QTest::newRow("bad integer line 13") << with(13, "12a") << ok << 13 << QByteArray("12a");
     QTest::newRow("trailing blank line 75") << with(75, "7 ") << ok << 75 << QByteArray("7 ");
     QTest::newRow("unused integer line 191") << with(191, "x") << ok << 191 << QByteArray("x");
     QTest::newRow("bad number line 40") << with(40, "1.2.3") << ok << 40 << QByteArray("1.2.3");
-    QTest::newRow("blank optional lines") << with(39, " \t").replace("\r\nDocked\r\n", "\r\n \r\n") << ok << -1
-                                          << QByteArray();
+    QTest::newRow("blank optional lines")
+        << with(39, " \t").replace("\r\nDocked\r\n", "\r\n \r\n") << ok << -1 << QByteArray();
     QTest::newRow("bad optional integer 93") << with(93, "three") << ok << 93 << QByteArray("three");
     QTest::newRow("anything on line 105") << with(105, "not a number \x01") << ok << -1 << QByteArray();
     QTest::newRow("NUL in a text line") << with(0, QByteArray("Ma\0ra", 5)) << ok << -1 << QByteArray();
     QTest::newRow("NUL in an integer line") << with(84, QByteArray("1\0", 2)) << ok << 84 << QByteArray("1\0", 2);
     QTest::newRow("1 MB text line") << with(30, QByteArray(1 << 20, 'z')) << ok << -1 << QByteArray();
-    QTest::newRow("1 MB integer line") << with(20, QByteArray(1 << 20, '9')) << ok << 20
-                                       << QByteArray(1 << 20, '9');
+    QTest::newRow("1 MB integer line") << with(20, QByteArray(1 << 20, '9')) << ok << 20 << QByteArray(1 << 20, '9');
   }
   void readGameDataRaw() {
     QFETCH(QByteArray, content);
@@ -358,9 +357,9 @@ private Q_SLOTS:
     QCOMPARE(items[0].Offset, -4);
     QCOMPARE(items[17].Price, 980);
     // Derived goods from ELEC 120 (slot 3), SOLR 7 (slot 4), ANTI 895 (slot 7), PLAT 733 (slot 11).
-    const QList<QPair<std::string, int>> derived{{"MEMR", 576}, {"BATT", 300}, {"EEMT", 671}, {"REFM", 56},
-                                                 {"FCLM", 10},  {"RADT", 456}, {"RADR", 420}, {"PRTA", 1099},
-                                                 {"LENS", 61}};
+    const QList<QPair<std::string, int>> derived{{"MEMR", 576}, {"BATT", 300},  {"EEMT", 671},
+                                                 {"REFM", 56},  {"FCLM", 10},   {"RADT", 456},
+                                                 {"RADR", 420}, {"PRTA", 1099}, {"LENS", 61}};
     for (int i = 0; i < derived.size(); ++i) {
       QCOMPARE(items[size_t(18 + i)].Code, derived[i].first);
       QCOMPARE(items[size_t(18 + i)].Price, derived[i].second);
@@ -600,8 +599,8 @@ private Q_SLOTS:
     QTest::newRow("spec figures") << QByteArray("ELEC/120/0") << QByteArray("SOLR/7/0") << 576 << 10;
     QTest::newRow("other codes there") << QByteArray("GOLD/10/0") << QByteArray("FOOD/2/0") << 48 << 3;
     QTest::newRow("negative truncates toward zero") << QByteArray("X/-1/0") << QByteArray("X/-7/0") << -4 << -10;
-    QTest::newRow("held at the 32-bit limit") << QByteArray("X/2147483647/0") << QByteArray("X/-2147483648/0")
-                                              << 2147483647 << int(-2147483647 - 1);
+    QTest::newRow("held at the 32-bit limit")
+        << QByteArray("X/2147483647/0") << QByteArray("X/-2147483648/0") << 2147483647 << int(-2147483647 - 1);
   }
   void derivedPrices() {
     QFETCH(QByteArray, slot3);
