@@ -137,20 +137,13 @@ using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 // Opens a regular file for reading. Other kinds (folders, pipes, devices) are refused before
 // opening: a pipe would block and a device could stream forever.
-FilePtr openRegularFile(const std::string& path) {
-  std::error_code ec;
-  const auto status = std::filesystem::status(path, ec);
+FilePtr openRegularFile(const std::string& path, const std::filesystem::file_status& status, std::error_code ec) {
   if (ec) throwFileError(ec.value(), "Cannot read", path);
   if (!std::filesystem::is_regular_file(status)) throwFileError(EISDIR, "Not a regular file:", path);
   errno = 0;
   FilePtr file(std::fopen(path.c_str(), "rb"));
   if (!file) throwFileError(errno, "Cannot open", path);
   return file;
-}
-
-bool pathExists(const std::string& path) {
-  std::error_code ec;
-  return std::filesystem::exists(path, ec);
 }
 
 // Calls onLine(view) for each line of text; a line ends at CR, LF or CR LF and a final line break
@@ -204,8 +197,10 @@ bool readLeadingLines(std::FILE* file, std::string& buffer, int wanted) {
 }  // namespace
 
 void LoadTextFile(const std::string& path, std::optional<StringList>& list) {
-  if (!pathExists(path)) return;
-  FilePtr file = openRegularFile(path);
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  if (status.type() == std::filesystem::file_type::not_found) return;
+  FilePtr file = openRegularFile(path, status, ec);
   std::string content;
   char chunk[65536];
   size_t n = 0;
@@ -333,7 +328,7 @@ GameDataReadResult TryReadGameDataRaw(const std::string& path, rGameDataRaw& raw
   // place, an I/O error) only means "not read this time".
   std::string buffer;
   try {
-    FilePtr file = openRegularFile(path);
+    FilePtr file = openRegularFile(path, status, ec);
     if (!readLeadingLines(file.get(), buffer, GameDataLineCount)) return GameDataReadResult::Unreadable;
   } catch (const std::system_error&) {
     return GameDataReadResult::Unreadable;
