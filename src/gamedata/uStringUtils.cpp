@@ -52,6 +52,14 @@ std::string CopyRange(const std::string& text, int from, int to) {
 
 void SplitString(StringList& list, const std::string& text, char separator) {
   if (text.empty()) return;
+  // Splitting one of the list's own items must not read it after clear() destroyed it.
+  for (const std::string& item : list) {
+    if (&item == &text) {
+      const std::string copy = text;
+      SplitString(list, copy, separator);
+      return;
+    }
+  }
   list.clear();
   size_t start = 0;
   while (true) {

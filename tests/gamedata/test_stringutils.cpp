@@ -73,6 +73,13 @@ private Q_SLOTS:
     QCOMPARE(got, expected);
   }
 
+  // The list's own item as the text: clearing the list must not pull the text away mid-split.
+  void splitStringOwnItem() {
+    StringList list{"a-long-enough-item-to-live-on-the-heap/b/c", "x"};
+    SplitString(list, list[0], '/');
+    QCOMPARE(list, (StringList{"a-long-enough-item-to-live-on-the-heap", "b", "c"}));
+  }
+
   void formatThousands_data() {
     QTest::addColumn<qint64>("value");
     QTest::addColumn<std::string>("expected");

@@ -1,0 +1,111 @@
+// orbitra-cli: prints the game state from the export file as JSON.
+//   orbitra-cli state PATH    PATH: a savedata.txt or the pilot profile folder that holds it
+// Exit codes: 0 read, 1 usage error, 2 file missing / unreadable / shorter than 192 lines,
+// 3 a value in the file is not the number its line must hold.
+
+#include "cli/StateJson.h"
+#include "gamedata/uGameData.h"
+
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int ExitOk = 0;
+constexpr int ExitUsage = 1;
+constexpr int ExitNotRead = 2;
+constexpr int ExitBadValue = 3;
+
+const char* const Usage =
+    "Usage: orbitra-cli state PATH\n"
+    "       orbitra-cli --help | --version\n";
+
+const char* const Help =
+    "orbitra-cli reads the export file Evochron Legacy SE writes while it runs and prints the game\n"
+    "state as JSON (the same figures the Orbitra window shows).\n"
+    "\n"
+    "Commands:\n"
+    "  state PATH   PATH is a savedata.txt, or a pilot profile folder holding one\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help     show this help\n"
+    "  --version      show the version\n"
+    "\n"
+    "Exit codes: 0 read; 1 usage error; 2 file missing, unreadable or shorter than 192 lines;\n"
+    "3 a line does not hold the number it must (the message names the 0-based line and its text).\n";
+
+int usageError(const std::string& message) {
+  std::cerr << "orbitra-cli: " << message << "\n" << Usage;
+  return ExitUsage;
+}
+
+int runState(const std::string& argument) {
+  namespace fs = std::filesystem;
+  std::string path = argument;
+  std::error_code ec;
+  if (fs::is_directory(fs::path(path), ec)) path = (fs::path(path) / "savedata.txt").string();
+  const std::string shown = orbitra::cli::TextFromGame(path);
+
+  orbitra::rGameDataRaw raw;
+  orbitra::rData data;
+  try {
+    switch (orbitra::TryReadGameDataRaw(path, raw)) {
+      case orbitra::GameDataReadResult::Ok:
+        break;
+      case orbitra::GameDataReadResult::Missing:
+        std::cerr << "orbitra-cli: " << shown << ": file not found\n";
+        return ExitNotRead;
+      case orbitra::GameDataReadResult::Unreadable:
+        std::cerr << "orbitra-cli: " << shown << ": cannot be read (locked, not a regular file or too large)\n";
+        return ExitNotRead;
+      case orbitra::GameDataReadResult::TooShort:
+        std::cerr << "orbitra-cli: " << shown << ": shorter than " << orbitra::GameDataLineCount
+                  << " lines, not a complete export file\n";
+        return ExitNotRead;
+    }
+    orbitra::DeriveGameData(raw, data);
+  } catch (const orbitra::ConversionError& e) {
+    std::cerr << "orbitra-cli: " << shown << ": " << e.what() << "\n";
+    return ExitBadValue;
+  }
+
+  std::cout << orbitra::cli::StateToJson(data, path).dump(2) << "\n";
+  std::cout.flush();
+  if (!std::cout) {
+    std::cerr << "orbitra-cli: cannot write the output\n";
+    return ExitUsage;
+  }
+  return ExitOk;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.empty()) return usageError("missing command");
+  const std::string& command = args[0];
+  if (command == "-h" || command == "--help") {
+    std::cout << Usage << "\n" << Help;
+    return ExitOk;
+  }
+  if (command == "--version") {
+    std::cout << "orbitra-cli " << ORBITRA_VERSION << "\n";
+    return ExitOk;
+  }
+  if (command == "state") {
+    if (args.size() == 2 && (args[1] == "-h" || args[1] == "--help")) {
+      std::cout << Usage << "\n" << Help;
+      return ExitOk;
+    }
+    // "--" lets a path that starts with "-" through.
+    const size_t first = args.size() > 1 && args[1] == "--" ? 2 : 1;
+    if (args.size() == first) return usageError("state: missing PATH");
+    if (args.size() > first + 1) return usageError("state: too many arguments");
+    if (first == 1 && args[1].starts_with("-")) return usageError("state: unknown option " + args[1]);
+    return runState(args[first]);
+  }
+  if (command.starts_with("-")) return usageError("unknown option " + command);
+  return usageError("unknown command " + command);
+}
