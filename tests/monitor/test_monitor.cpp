@@ -8,10 +8,10 @@ using namespace orbitra;
 
 namespace {
 
-// A hold with `slots` bays; `bays` gives code and count of the first bays.
-rData hold(int32_t slots, std::vector<std::pair<std::string, int32_t>> bays) {
+// A hold with `bayCount` bays; `bays` gives code and count of the first bays.
+rData hold(int32_t bayCount, std::vector<std::pair<std::string, int32_t>> bays) {
   rData d{};
-  d.Cargo.SlotCount = slots;
+  d.Cargo.SlotCount = bayCount;
   for (size_t i = 0; i < bays.size(); ++i) {
     d.Cargo.Bays[i].Code = bays[i].first;
     d.Cargo.Bays[i].Count = bays[i].second;
@@ -98,7 +98,7 @@ private Q_SLOTS:
   }
 
   void cargoAlerts_data() {
-    QTest::addColumn<int>("slots");
+    QTest::addColumn<int>("bayCount");
     QTest::addColumn<int>("units");
     QTest::addColumn<int>("occupied");
     QTest::addColumn<QStringList>("expected");
@@ -107,20 +107,20 @@ private Q_SLOTS:
     QTest::newRow("one unit short") << 4 << 99 << 4 << QStringList{"sound:0", used};
     QTest::newRow("over capacity is not equality") << 4 << 120 << 3 << QStringList{};
     QTest::newRow("no bays at all") << 0 << 0 << 0 << QStringList{"sound:1", full, "sound:0", used};
-    QTest::newRow("more bays than slots") << 5 << 10 << 6 << QStringList{};
+    QTest::newRow("more bays than bayCount") << 5 << 10 << 6 << QStringList{};
   }
   void cargoAlerts() {
-    QFETCH(int, slots);
+    QFETCH(int, bayCount);
     QFETCH(int, units);
     QFETCH(int, occupied);
     QFETCH(QStringList, expected);
     AlertLatches a;
-    const CargoFigures f{occupied, units, slots * 25, 0};
-    QCOMPARE(texts(a.CheckCargo(f, slots)), expected);
-    QVERIFY(a.CheckCargo(f, slots).empty());  // latched: never twice in a row
-    const CargoFigures emptier{occupied - 1, units - 1, slots * 25, 0};
-    a.CheckCargo(emptier, slots);              // re-arms both
-    QCOMPARE(texts(a.CheckCargo(f, slots)), expected);
+    const CargoFigures f{occupied, units, bayCount * 25, 0};
+    QCOMPARE(texts(a.CheckCargo(f, bayCount)), expected);
+    QVERIFY(a.CheckCargo(f, bayCount).empty());  // latched: never twice in a row
+    const CargoFigures emptier{occupied - 1, units - 1, bayCount * 25, 0};
+    a.CheckCargo(emptier, bayCount);              // re-arms both
+    QCOMPARE(texts(a.CheckCargo(f, bayCount)), expected);
   }
 
   void cashHistoryGainThenLoss() {
