@@ -68,6 +68,7 @@ void DesktopPlatform::httpGet(const QString& url, const QString& target, qint64 
   QString failure;
   QEventLoop loop;
   auto take = [&] {
+    if (!reply->isOpen()) return;  // aborted
     const QByteArray chunk = reply->readAll();
     // The body of an error page or of a failed transfer is not wanted.
     if (!failure.isEmpty() || reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200) return;
@@ -101,6 +102,8 @@ void DesktopPlatform::httpGet(const QString& url, const QString& target, qint64 
   take();
 
   const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+  if (failure.isEmpty() && status >= 300 && status < 400 && reply->error() != QNetworkReply::NoError)
+    failure = reply->errorString();  // too many redirects, or one from https to http
   if (failure.isEmpty() && status != 0 && status != 200) {
     const QString reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
     failure = QStringLiteral("The server answered %1 %2 for %3").arg(status).arg(reason, url).trimmed();

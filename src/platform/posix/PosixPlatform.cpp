@@ -12,6 +12,7 @@
 #include <QUrl>
 
 #include <pulse/error.h>
+#include <pulse/sample.h>
 #include <pulse/simple.h>
 #include <sndfile.h>
 
@@ -98,17 +99,25 @@ void PosixPlatform::playSoundFile(const QString& path) {
   spec.format = PA_SAMPLE_FLOAT32NE;
   spec.rate = static_cast<uint32_t>(info.samplerate);
   spec.channels = static_cast<uint8_t>(info.channels);
+  // A short buffer (100 ms): with the server's default of two seconds, a sink that follows its
+  // clients' latency would hold a short alert back and the call would last far longer than the sound.
+  pa_buffer_attr buffer;
+  buffer.maxlength = static_cast<uint32_t>(-1);
+  buffer.tlength = static_cast<uint32_t>(pa_usec_to_bytes(100 * 1000, &spec));
+  buffer.prebuf = static_cast<uint32_t>(-1);
+  buffer.minreq = static_cast<uint32_t>(-1);
+  buffer.fragsize = static_cast<uint32_t>(-1);
   int error = 0;
   // Without a sound server this fails within milliseconds: then there is simply no sound.
-  pa_simple* stream = pa_simple_new(nullptr, "Orbitra", PA_STREAM_PLAYBACK, nullptr, "Alert", &spec, nullptr, nullptr,
+  pa_simple* stream = pa_simple_new(nullptr, "Orbitra", PA_STREAM_PLAYBACK, nullptr, "Alert", &spec, nullptr, &buffer,
                                     &error);
   if (stream) {
     constexpr sf_count_t kFrames = 4096;
-    std::vector<float> buffer(static_cast<size_t>(kFrames * info.channels));
+    std::vector<float> samples(static_cast<size_t>(kFrames * info.channels));
     sf_count_t frames;
     bool ok = true;
-    while (ok && (frames = sf_readf_float(file, buffer.data(), kFrames)) > 0)
-      ok = pa_simple_write(stream, buffer.data(), static_cast<size_t>(frames * info.channels) * sizeof(float),
+    while (ok && (frames = sf_readf_float(file, samples.data(), kFrames)) > 0)
+      ok = pa_simple_write(stream, samples.data(), static_cast<size_t>(frames * info.channels) * sizeof(float),
                            &error) >= 0;
     if (ok) pa_simple_drain(stream, &error);  // returns when the last sample has been played
     pa_simple_free(stream);
