@@ -30,33 +30,36 @@ std::optional<std::string> keyOf(const std::string& line) {
 
 }  // namespace
 
-std::optional<int32_t> StrToInt32(const std::string& input) {
-  std::string text = input;
-  if (text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) text = "$" + text.substr(2);
+namespace {
+
+std::optional<int32_t> hexToInt32(const std::string& text, size_t i, bool negative) {
+  // More than eight digits only fit when the extra ones are leading zeros.
+  while (text.size() - i > 8 && text[i] == '0') ++i;
+  if (i == text.size() || text.size() - i > 8) return std::nullopt;
+  uint32_t value = 0;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    uint32_t digit;
+    if (c >= '0' && c <= '9') digit = static_cast<uint32_t>(c - '0');
+    else if (c >= 'a' && c <= 'f') digit = static_cast<uint32_t>(c - 'a' + 10);
+    else if (c >= 'A' && c <= 'F') digit = static_cast<uint32_t>(c - 'A' + 10);
+    else return std::nullopt;
+    value = value * 16 + digit;
+  }
+  if (negative) value = 0u - value;
+  return static_cast<int32_t>(value);
+}
+
+}  // namespace
+
+std::optional<int32_t> StrToInt32(const std::string& text) {
+  // A leading "0x" counts as "$".
+  if (text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) return hexToInt32(text, 2, false);
   size_t i = 0;
   while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
   bool negative = false;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  if (i < text.size() && text[i] == '$') {
-    ++i;
-    if (i == text.size() || text.size() - i > 8) {
-      // More than eight digits only fits when the extra ones are leading zeros.
-      while (i < text.size() && text.size() - i > 8 && text[i] == '0') ++i;
-      if (i == text.size() || text.size() - i > 8) return std::nullopt;
-    }
-    uint32_t value = 0;
-    for (; i < text.size(); ++i) {
-      const char c = text[i];
-      int digit;
-      if (c >= '0' && c <= '9') digit = c - '0';
-      else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-      else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-      else return std::nullopt;
-      value = value * 16 + static_cast<uint32_t>(digit);
-    }
-    if (negative) value = 0u - value;
-    return static_cast<int32_t>(value);
-  }
+  if (i < text.size() && text[i] == '$') return hexToInt32(text, i + 1, negative);
   if (i == text.size()) return std::nullopt;
   int64_t value = 0;
   for (; i < text.size(); ++i) {
@@ -76,25 +79,29 @@ int TSectionList::IndexOf(const std::string& name) {
   const int count = Count();
   if (count == 0) return -1;
   if (fLastFound < 0 || fLastFound >= count) fLastFound = 0;
-  for (int i = fLastFound; i < count; ++i)
-    if (sameText(fItems[static_cast<size_t>(i)].name, name)) return fLastFound = i;
-  for (int i = 0; i < fLastFound; ++i)
-    if (sameText(fItems[static_cast<size_t>(i)].name, name)) return fLastFound = i;
-  return -1;
+  if (sameText(fItems[static_cast<size_t>(fLastFound)].name, name)) return fLastFound;
+  const auto hit = fNames.find(lowerKey(name));
+  if (hit == fNames.end()) return -1;
+  return fLastFound = hit->second;
 }
 
 int TSectionList::Add(const std::string& name) {
   fItems.push_back(Section{name, {}, {}, false});
-  return Count() - 1;
+  const int index = Count() - 1;
+  fNames.emplace(lowerKey(name), index);
+  return index;
 }
 
 void TSectionList::Delete(int index) {
   fItems.erase(fItems.begin() + index);
   if (fLastFound >= Count()) fLastFound = 0;
+  fNames.clear();
+  for (int i = 0; i < Count(); ++i) fNames.emplace(lowerKey(fItems[static_cast<size_t>(i)].name), i);
 }
 
 void TSectionList::Clear() {
   fItems.clear();
+  fNames.clear();
   fLastFound = 0;
 }
 
@@ -119,8 +126,11 @@ void TSectionList::AppendLine(int index, const std::string& line) {
 
 void TSectionList::ReplaceLine(int index, int lineIndex, const std::string& line) {
   Section& s = fItems[static_cast<size_t>(index)];
-  s.lines[static_cast<size_t>(lineIndex)] = line;
-  s.indexed = false;  // the replacing line may carry another key
+  std::string& old = s.lines[static_cast<size_t>(lineIndex)];
+  const auto oldKey = keyOf(old), newKey = keyOf(line);
+  // A line replaced by one of the same key (the usual write) leaves the key lookup as it is.
+  if (s.indexed && !(oldKey && newKey && sameText(*oldKey, *newKey))) s.indexed = false;
+  old = line;
 }
 
 // --- TBigIniFile ----------------------------------------------------------------------------------

@@ -27,8 +27,9 @@ public:
   StringList& Objects(int index) { return fItems[static_cast<size_t>(index)].lines; }
   const StringList& Objects(int index) const { return fItems[static_cast<size_t>(index)].lines; }
 
-  // Searches from the last hit to the end, then from the first item up to the last hit; -1 when
-  // not found. A hit becomes the new starting point.
+  // The section of that name (without regard to ASCII case): the last hit when it has that name,
+  // else the first of that name; -1 when none. A hit becomes the new last hit. (Names are unique
+  // once a file is loaded, so this is what a search from the last hit round the list would find.)
   int IndexOf(const std::string& name);
   int Add(const std::string& name);  // appends an empty section, returns its index
   void Delete(int index);
@@ -52,6 +53,8 @@ private:
   };
   std::vector<Section> fItems;
   int fLastFound = 0;
+  // Lower-cased name -> index of the first section of that name.
+  std::unordered_map<std::string, int> fNames;
 };
 
 class TBigIniFile {

@@ -217,7 +217,15 @@ private Q_SLOTS:
     qputenv("PULSE_SERVER", ("unix:" + socket).toLocal8Bit());
     // The socket is there before the server serves it: wait for a client to get an answer.
     if (!QStandardPaths::findExecutable("pactl").isEmpty())
-      QVERIFY(QTest::qWaitFor([] { return QProcess::execute("pactl", {"info"}) == 0; }, 15000));
+      QVERIFY(QTest::qWaitFor(
+          [] {
+            QProcess pactl;
+            pactl.setStandardOutputFile(QProcess::nullDevice());
+            pactl.setStandardErrorFile(QProcess::nullDevice());
+            pactl.start("pactl", {"info"});
+            return pactl.waitForFinished(5000) && pactl.exitCode() == 0;
+          },
+          15000));
 
     QElapsedTimer timer;
     timer.start();
