@@ -41,7 +41,9 @@ struct Fixture {
     std::fclose(f);
   }
   // A fixed spread of keys over all sections.
-  const std::pair<std::string, std::string>& pick(int i) const { return keys[(static_cast<size_t>(i) * 7919) % keys.size()]; }
+  const std::pair<std::string, std::string>& pick(int i) const {
+    return keys[(static_cast<size_t>(i) * 7919) % keys.size()];
+  }
 };
 
 const Fixture& fixture() {
@@ -67,8 +69,7 @@ void BM_TBigIniFile(benchmark::State& state) {
 void BM_QSettings(benchmark::State& state) {
   const Fixture& f = fixture();
   std::vector<QString> names;
-  for (int i = 0; i < kReads; ++i)
-    names.push_back(QString::fromStdString(f.pick(i).first + "/" + f.pick(i).second));
+  for (int i = 0; i < kReads; ++i) names.push_back(QString::fromStdString(f.pick(i).first + "/" + f.pick(i).second));
   for (auto _ : state) {
     state.PauseTiming();
     f.reset();

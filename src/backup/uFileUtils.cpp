@@ -48,7 +48,8 @@ void listFolder(const std::string& folder, StringList& list, bool everything, co
     const std::string name = it->path().filename().string();
     std::error_code typeError;
     if (it->is_directory(typeError)) {
-      if (recursive) listFolder(AddTrailingPathDelimiter(folder + name), list, everything, extensions, recursive, visited);
+      if (recursive)
+        listFolder(AddTrailingPathDelimiter(folder + name), list, everything, extensions, recursive, visited);
     } else if (everything || maskTakes(extensions, name)) {
       list.push_back(folder + name);
     }
@@ -193,9 +194,12 @@ fs::path plannedPath(const std::string& archiveName, const std::string& raw, con
     if (c == '\\') c = '/';  // archives made on Windows may use backslashes; they separate there
   if (name.empty()) throw refuse("has an empty name");
   if (name.front() == '/') throw refuse("has an absolute path");
-  if (name.size() >= 2 && name[1] == ':' &&
-      ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z')))
+  if (name.size() >= 2 && name[1] == ':' && ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z')))
     throw refuse("starts with a drive letter");
+#ifdef _WIN32
+  // A colon names an alternate data stream there ("file:stream").
+  if (name.find(':') != std::string::npos) throw refuse("contains a colon");
+#endif
   folder = name.back() == '/';
   fs::path out = target;
   size_t start = 0;
@@ -245,13 +249,16 @@ void ExtractZipArchive(const std::string& archiveName, const std::string& target
     if (zip_file_get_external_attributes(zip.get(), index, 0, &opsys, &attributes) == 0 && opsys == ZIP_OPSYS_UNIX) {
       const zip_uint32_t type = (attributes >> 16) & kTypeMask;
       if (type == kSymlink) throw refuse("is a symbolic link");
-      if (type == kFolder) entry.folder = true;
-      else if (type != 0 && type != kRegular) throw refuse("is not a regular file");
+      if (type == kFolder)
+        entry.folder = true;
+      else if (type != 0 && type != kRegular)
+        throw refuse("is not a regular file");
     }
 
     zip_stat_t st;
     zip_stat_init(&st);
-    if (zip_stat_index(zip.get(), index, 0, &st) < 0) throw refuse(std::string("cannot be read: ") + zip_strerror(zip.get()));
+    if (zip_stat_index(zip.get(), index, 0, &st) < 0)
+      throw refuse(std::string("cannot be read: ") + zip_strerror(zip.get()));
     if ((st.valid & ZIP_STAT_MTIME) != 0) entry.mtime = st.mtime;
     if (entry.folder) {
       plan.push_back(entry);
@@ -294,7 +301,8 @@ void ExtractZipArchive(const std::string& archiveName, const std::string& target
   for (const fs::path& folder : folders) {
     const fs::file_status st = fs::status(folder, ec);
     if (fs::exists(st) && !fs::is_directory(st))
-      throw ArchiveError("Refused archive \"" + archiveName + "\": \"" + folder.string() + "\" is a file, not a folder");
+      throw ArchiveError("Refused archive \"" + archiveName + "\": \"" + folder.string() +
+                         "\" is a file, not a folder");
   }
 
   if (!ForceDirectories(target.string()))
@@ -321,7 +329,8 @@ void ExtractZipArchive(const std::string& archiveName, const std::string& target
         writer.write(std::string_view(buffer.data(), static_cast<size_t>(got)));
       }
       if (entry.mtime)
-        writer.setModificationTime(std::chrono::file_clock::from_sys(std::chrono::system_clock::from_time_t(*entry.mtime)));
+        writer.setModificationTime(
+            std::chrono::file_clock::from_sys(std::chrono::system_clock::from_time_t(*entry.mtime)));
       writer.commit();
     } catch (const FileError& e) {
       throw failure(e.what());

@@ -42,8 +42,8 @@ void ExtractZipArchive(const std::string& archiveName, const std::string& target
 std::string UrlEncode(const std::string& text, bool spaceAsPlus);
 
 // --- file system operations -------------------------------------------------------------------------
-bool FileExists(const std::string& path);       // a file (not a folder) is there
-bool DirectoryExists(const std::string& path);  // a folder is there
+bool FileExists(const std::string& path);        // a file (not a folder) is there
+bool DirectoryExists(const std::string& path);   // a folder is there
 bool ForceDirectories(const std::string& path);  // creates path with its parents; true when it exists then
 bool RemoveFile(const std::string& path);        // true when a file was removed
 // Copies source onto target (overwriting), keeping the source's modification time; the copy goes

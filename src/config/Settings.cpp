@@ -17,7 +17,8 @@ std::vector<ConfigKey> buildTable() {
   std::vector<ConfigKey> t;
   auto add = [&t](CfgKey id, const char* section, const char* key, CfgType type, CfgDefault kind, const char* def,
                   unsigned uses, int dialogOrder) -> ConfigKey& {
-    if (static_cast<int>(id) != static_cast<int>(t.size())) throw std::logic_error("configuration key table out of order");
+    if (static_cast<int>(id) != static_cast<int>(t.size()))
+      throw std::logic_error("configuration key table out of order");
     t.push_back(ConfigKey{id, section, key, type, kind, def, uses, dialogOrder});
     return t.back();
   };
@@ -37,17 +38,22 @@ std::vector<ConfigKey> buildTable() {
   add(CfgKey::CurrentPilot, "Options", "CurrentPilot", T::Integer, D::Text, "0", Start | Shut, 0);
 
   add(CfgKey::GamesLegacy, "Games", "Legacy", T::String, D::Drive, "\\sw3dg\\EvochronLegacySE\\EvochronLegacySE.exe",
-      Start | Dlg, 5).gamesField = &GamesRec::Legacy;
+      Start | Dlg, 5)
+      .gamesField = &GamesRec::Legacy;
   add(CfgKey::GamesLegacySteam, "Games", "LegacySteam", T::String, D::Text, "steam://rungameid/398170", Start | Dlg, 4)
       .gamesField = &GamesRec::LegacySteam;
   add(CfgKey::GamesLegends, "Games", "Legends", T::String, D::Drive, "\\sw3dg\\EvochronLegends\\EvochronLegends.exe",
-      Start | Dlg, 6).gamesField = &GamesRec::Legends;
+      Start | Dlg, 6)
+      .gamesField = &GamesRec::Legends;
   add(CfgKey::GamesAlliance, "Games", "Alliance", T::String, D::Drive,
-      "\\sw3dg\\evochronalliance\\EvochronAlliance.exe", Start | Dlg, 7).gamesField = &GamesRec::Alliance;
+      "\\sw3dg\\evochronalliance\\EvochronAlliance.exe", Start | Dlg, 7)
+      .gamesField = &GamesRec::Alliance;
   add(CfgKey::GamesRenegades, "Games", "Renegades", T::String, D::Drive,
-      "\\sw3dg\\EvochronRenegades\\EvochronRenegades.EXE", Start | Dlg, 8).gamesField = &GamesRec::Renegades;
+      "\\sw3dg\\EvochronRenegades\\EvochronRenegades.EXE", Start | Dlg, 8)
+      .gamesField = &GamesRec::Renegades;
   add(CfgKey::GamesMercenary, "Games", "Mercenary", T::String, D::Drive,
-      "\\sw3dg\\EvochronMercenary\\EvochronMercenary.exe", Start | Dlg, 9).gamesField = &GamesRec::Mercenary;
+      "\\sw3dg\\EvochronMercenary\\EvochronMercenary.exe", Start | Dlg, 9)
+      .gamesField = &GamesRec::Mercenary;
   add(CfgKey::GamesArvochConflict, "Games", "ArvochConflict", T::String, D::Text, "", Start | Dlg, 11).gamesField =
       &GamesRec::ArvochConflict;
   add(CfgKey::GamesArvochAlliance, "Games", "ArvochAlliance", T::String, D::Text, "", Start | Dlg, 12).gamesField =
@@ -59,12 +65,13 @@ std::vector<ConfigKey> buildTable() {
   add(CfgKey::GamesRiftSpace, "Games", "RiftSpace", T::String, D::Text, "", Start | Dlg, 15).gamesField =
       &GamesRec::RiftSpace;
 
-  add(CfgKey::LegacyProfile, "Directories", "LegacyProfile", T::String, D::Documents, "EvochronLegacySE\\",
-      Start | Dlg, 10).stringField = &optionsRec::LegacyProfile;
+  add(CfgKey::LegacyProfile, "Directories", "LegacyProfile", T::String, D::Documents, "EvochronLegacySE\\", Start | Dlg,
+      10)
+      .stringField = &optionsRec::LegacyProfile;
   add(CfgKey::Backup, "Directories", "Backup", T::String, D::Data, "Backups\\", Start | Dlg, 19).stringField =
       &optionsRec::BackupDir;
-  add(CfgKey::ModRepository, "Directories", "ModRepository", T::String, D::Data, "Mod\\", Start | Dlg, 22)
-      .stringField = &optionsRec::ModRepositoryDir;
+  add(CfgKey::ModRepository, "Directories", "ModRepository", T::String, D::Data, "Mod\\", Start | Dlg, 22).stringField =
+      &optionsRec::ModRepositoryDir;
   add(CfgKey::TourGuides, "Directories", "TourGuides", T::String, D::Data, "Tours\\", Start | Dlg, 23).stringField =
       &optionsRec::TourGuidesDir;
 
@@ -73,11 +80,14 @@ std::vector<ConfigKey> buildTable() {
   add(CfgKey::SoundCargoFull, "Sounds", "CargoFull", T::String, D::Program, "Sounds\\alert2.wav", Start | Dlg, 27)
       .soundField = &SoundRec::CargoFull;
   add(CfgKey::SoundCashGoalReached, "Sounds", "CashGoalReached", T::String, D::Program, "Sounds\\alert3.wav",
-      Start | Dlg, 28).soundField = &SoundRec::CashGoalReached;
+      Start | Dlg, 28)
+      .soundField = &SoundRec::CashGoalReached;
   add(CfgKey::SoundBackupCreated, "Sounds", "BackupCreated", T::String, D::Program, "Sounds\\alert4.wav", Start | Dlg,
-      29).soundField = &SoundRec::BackupCreated;
+      29)
+      .soundField = &SoundRec::BackupCreated;
   add(CfgKey::SoundApproachWaypoint, "Sounds", "ApproachWaypoint", T::String, D::Program, "Sounds\\alert5.wav",
-      Start | Dlg, 32).soundField = &SoundRec::ApproachWaypoint;
+      Start | Dlg, 32)
+      .soundField = &SoundRec::ApproachWaypoint;
   add(CfgKey::SoundDailyBackup, "Sounds", "DailyBackup", T::String, D::Program, "Sounds\\alert6.wav", Start | Dlg, 30)
       .soundField = &SoundRec::DailyBackup;
   add(CfgKey::SoundQuestBackup, "Sounds", "QuestBackup", T::String, D::Program, "Sounds\\alert7.wav", Start | Dlg, 31)
@@ -151,15 +161,24 @@ std::vector<CfgKey> DialogKeys() {
 std::string DefaultText(CfgKey id, const DefaultContext& context) {
   const ConfigKey& k = KeyInfo(id);
   switch (k.defaultKind) {
-    case D::Text: return k.defaultText;
-    case D::Drive: return context.drive + k.defaultText;
-    case D::Documents: return context.documents + native(k.defaultText);
-    case D::Data: return context.data + native(k.defaultText);
-    case D::Program: return context.program + native(k.defaultText);
-    case D::CurrentHour: return std::to_string(context.currentHour);
-    case D::CurrentDay: return std::to_string(context.currentDay);
-    case D::DesignedTop: return std::to_string(context.designedTop);
-    case D::DesignedLeft: return std::to_string(context.designedLeft);
+    case D::Text:
+      return k.defaultText;
+    case D::Drive:
+      return context.drive + k.defaultText;
+    case D::Documents:
+      return context.documents + native(k.defaultText);
+    case D::Data:
+      return context.data + native(k.defaultText);
+    case D::Program:
+      return context.program + native(k.defaultText);
+    case D::CurrentHour:
+      return std::to_string(context.currentHour);
+    case D::CurrentDay:
+      return std::to_string(context.currentDay);
+    case D::DesignedTop:
+      return std::to_string(context.designedTop);
+    case D::DesignedLeft:
+      return std::to_string(context.designedLeft);
   }
   return k.defaultText;
 }
@@ -205,8 +224,10 @@ void WriteConfigCash(TBigIniFile& ini, CfgKey id, int64_t value) {
 }
 
 void WriteCash(TBigIniFile& ini, const std::string& section, const std::string& key, int64_t value) {
-  if (value >= INT32_MIN && value <= INT32_MAX) ini.WriteInteger(section, key, static_cast<int32_t>(value));
-  else ini.WriteString(section, key, std::to_string(value));
+  if (value >= INT32_MIN && value <= INT32_MAX)
+    ini.WriteInteger(section, key, static_cast<int32_t>(value));
+  else
+    ini.WriteString(section, key, std::to_string(value));
 }
 
 int64_t ReadCash(TBigIniFile& ini, const std::string& section, const std::string& key, int64_t def) {
@@ -232,8 +253,8 @@ void BuildDataFolders(const std::string& dataFolder, optionsRec& options) {
   options.DatabaseDir = data + native("Database\\");
   options.ModRepositoryDir = data + native("Mod\\");
   options.TourGuidesDir = data + native("Tours\\");
-  for (const std::string* folder : {&options.BackupDir, &options.DatabaseDir, &options.ModRepositoryDir,
-                                    &options.TourGuidesDir})
+  for (const std::string* folder :
+       {&options.BackupDir, &options.DatabaseDir, &options.ModRepositoryDir, &options.TourGuidesDir})
     ForceDirectories(*folder);
 }
 
@@ -286,12 +307,16 @@ ConfigValues LoadDialogSettings(TBigIniFile& ini, const DefaultContext& context,
         values.set(k.id, ini.ReadString(k.section, k.key, def));
         break;
       }
-      case T::Integer: values.set(k.id, ReadConfigInteger(ini, k.id, context)); break;
+      case T::Integer:
+        values.set(k.id, ReadConfigInteger(ini, k.id, context));
+        break;
       case T::Boolean:
         values.set(k.id, k.id == CfgKey::DoNotifiers ? ini.ReadBool(k.section, k.key, memory.DoNotifiers)
                                                      : ReadConfigBool(ini, k.id, context));
         break;
-      case T::Cash: values.set(k.id, std::to_string(ReadConfigCash(ini, k.id, context))); break;
+      case T::Cash:
+        values.set(k.id, std::to_string(ReadConfigCash(ini, k.id, context)));
+        break;
     }
   }
   return values;
@@ -301,10 +326,18 @@ void WriteDialogSettings(TBigIniFile& ini, const ConfigValues& values) {
   for (CfgKey id : DialogKeys()) {
     const ConfigKey& k = KeyInfo(id);
     switch (k.type) {
-      case T::String: ini.WriteString(k.section, k.key, values.text(id)); break;
-      case T::Integer: ini.WriteInteger(k.section, k.key, values.integer(id)); break;
-      case T::Boolean: ini.WriteBool(k.section, k.key, values.boolean(id)); break;
-      case T::Cash: ini.WriteString(k.section, k.key, values.text(id)); break;
+      case T::String:
+        ini.WriteString(k.section, k.key, values.text(id));
+        break;
+      case T::Integer:
+        ini.WriteInteger(k.section, k.key, values.integer(id));
+        break;
+      case T::Boolean:
+        ini.WriteBool(k.section, k.key, values.boolean(id));
+        break;
+      case T::Cash:
+        ini.WriteString(k.section, k.key, values.text(id));
+        break;
     }
   }
 }

@@ -13,8 +13,8 @@
 namespace orbitra {
 
 struct GamesRec {
-  std::string Legacy, LegacySteam, Legends, Renegades, Alliance, Mercenary, RiftSpace, ArvochConflict,
-      ArvochAlliance, StarWraith2, StarWraith3;
+  std::string Legacy, LegacySteam, Legends, Renegades, Alliance, Mercenary, RiftSpace, ArvochConflict, ArvochAlliance,
+      StarWraith2, StarWraith3;
 };
 
 struct SoundRec {
@@ -38,18 +38,48 @@ struct optionsRec {
 
 // Every configuration key, in the order of the table.
 enum class CfgKey : int {
-  UpdateSpeed, ReadEnable, Logging, DoNotifiers, OnTop, PerodicEnable, DailyEnable, QuestEnable, ModBackup,
-  ModOverwrite, LastHour, LastDay, CurrentPilot,
-  GamesLegacy, GamesLegacySteam, GamesLegends, GamesAlliance, GamesRenegades, GamesMercenary, GamesArvochConflict,
-  GamesArvochAlliance, GamesStarWraith2, GamesStarWraith3, GamesRiftSpace,
-  LegacyProfile, Backup, ModRepository, TourGuides,
-  SoundSlotFull, SoundCargoFull, SoundCashGoalReached, SoundBackupCreated, SoundApproachWaypoint, SoundDailyBackup,
+  UpdateSpeed,
+  ReadEnable,
+  Logging,
+  DoNotifiers,
+  OnTop,
+  PerodicEnable,
+  DailyEnable,
+  QuestEnable,
+  ModBackup,
+  ModOverwrite,
+  LastHour,
+  LastDay,
+  CurrentPilot,
+  GamesLegacy,
+  GamesLegacySteam,
+  GamesLegends,
+  GamesAlliance,
+  GamesRenegades,
+  GamesMercenary,
+  GamesArvochConflict,
+  GamesArvochAlliance,
+  GamesStarWraith2,
+  GamesStarWraith3,
+  GamesRiftSpace,
+  LegacyProfile,
+  Backup,
+  ModRepository,
+  TourGuides,
+  SoundSlotFull,
+  SoundCargoFull,
+  SoundCashGoalReached,
+  SoundBackupCreated,
+  SoundApproachWaypoint,
+  SoundDailyBackup,
   SoundQuestBackup,
   CashGoal,
   GraphValue0,
   GraphValue50 = GraphValue0 + 50,
   GraphTopValue,
-  OrbitraTop, OrbitraLeft, OrbitraPage,
+  OrbitraTop,
+  OrbitraLeft,
+  OrbitraPage,
   Count
 };
 constexpr int kCashHistoryPoints = 51;

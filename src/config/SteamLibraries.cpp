@@ -41,8 +41,10 @@ public:
       if (v == Token::End) return;
       if (v == Token::Open) {
         node.isBlock = true;
-        if (depth < 32) readBlock(node.children, depth + 1);
-        else skipBlock();
+        if (depth < 32)
+          readBlock(node.children, depth + 1);
+        else
+          skipBlock();
       } else if (v == Token::Close) {
         return;
       } else {

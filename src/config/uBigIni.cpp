@@ -40,10 +40,14 @@ std::optional<int32_t> hexToInt32(const std::string& text, size_t i, bool negati
   for (; i < text.size(); ++i) {
     const char c = text[i];
     uint32_t digit;
-    if (c >= '0' && c <= '9') digit = static_cast<uint32_t>(c - '0');
-    else if (c >= 'a' && c <= 'f') digit = static_cast<uint32_t>(c - 'a' + 10);
-    else if (c >= 'A' && c <= 'F') digit = static_cast<uint32_t>(c - 'A' + 10);
-    else return std::nullopt;
+    if (c >= '0' && c <= '9')
+      digit = static_cast<uint32_t>(c - '0');
+    else if (c >= 'a' && c <= 'f')
+      digit = static_cast<uint32_t>(c - 'a' + 10);
+    else if (c >= 'A' && c <= 'F')
+      digit = static_cast<uint32_t>(c - 'A' + 10);
+    else
+      return std::nullopt;
     value = value * 16 + digit;
   }
   if (negative) value = 0u - value;
@@ -245,8 +249,10 @@ void TBigIniFile::Apply(const Operation& op) {
 
 void TBigIniFile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
   if (key.empty()) {
-    if (section.empty() && value.empty()) UpdateFile();
-    else EraseSection(section);
+    if (section.empty() && value.empty())
+      UpdateFile();
+    else
+      EraseSection(section);
     return;
   }
   Operation op{Operation::Write, section, key, value};

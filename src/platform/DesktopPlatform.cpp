@@ -93,7 +93,8 @@ void DesktopPlatform::httpGet(const QString& url, const QString& target, qint64 
   QTimer limit;
   limit.setSingleShot(true);
   QObject::connect(&limit, &QTimer::timeout, &loop, [&] {
-    if (failure.isEmpty()) failure = QStringLiteral("No answer from %1 within %2 seconds").arg(url).arg(timeoutMs / 1000.0);
+    if (failure.isEmpty())
+      failure = QStringLiteral("No answer from %1 within %2 seconds").arg(url).arg(timeoutMs / 1000.0);
     reply->abort();
   });
   limit.start(timeoutMs);

@@ -23,8 +23,7 @@ public:
   // GET through QNetworkAccessManager in a local event loop: http and https only, redirects followed
   // (never from https to http), only a final status 200 succeeds, the body goes through a temporary
   // name so the target exists only when complete.
-  void httpGet(const QString& url, const QString& target, qint64 maxBytes = 64 * 1024,
-               int timeoutMs = 15000) override;
+  void httpGet(const QString& url, const QString& target, qint64 maxBytes = 64 * 1024, int timeoutMs = 15000) override;
   QString computerName() override;  // empty when longer than 15 characters
   QString tempFolder() override;
   VersionInfo versionInfo() override;

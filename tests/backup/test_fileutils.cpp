@@ -4,8 +4,8 @@
 
 #include <QtTest>
 
-#include <csignal>
 #include <sys/resource.h>
+#include <csignal>
 
 using namespace orbitra;
 using orbitra::test::readAll;
@@ -22,7 +22,9 @@ struct Run {
 
 // Debian's own interpreter, which setup-deps installs, when there is one (a wrapper earlier in PATH
 // may take a second to start).
-QString python() { return QFileInfo::exists("/usr/bin/python3") ? QStringLiteral("/usr/bin/python3") : QStringLiteral("python3"); }
+QString python() {
+  return QFileInfo::exists("/usr/bin/python3") ? QStringLiteral("/usr/bin/python3") : QStringLiteral("python3");
+}
 
 Run run(const QString& program, const QStringList& arguments) {
   QProcess p;
@@ -100,8 +102,8 @@ class TestFileUtils : public QObject {
   std::string sat(const QString& name) const { return at(name).toStdString(); }
 
   QStringList zipNames(const QString& archive) {
-    const Run r = run(python(), {"-c", "import sys, zipfile; print('\\n'.join(zipfile.ZipFile(sys.argv[1]).namelist()))",
-                                  archive});
+    const Run r = run(
+        python(), {"-c", "import sys, zipfile; print('\\n'.join(zipfile.ZipFile(sys.argv[1]).namelist()))", archive});
     return QString::fromUtf8(r.output).split('\n', Qt::SkipEmptyParts);
   }
 
@@ -135,17 +137,22 @@ private Q_SLOTS:
     QTest::addColumn<QString>("mask");
     QTest::addColumn<bool>("recursive");
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("zip mask, case-insensitive, whole extension")
-        << "profile" << " .zip" << false << QStringList{"Backup.ZIP"};
-    QTest::newRow("two extensions") << "profile" << " .zip .txt" << false << QStringList{"Backup.ZIP", "notes.txt"};
+    QTest::newRow("zip mask, case-insensitive, whole extension") << "profile"
+                                                                 << " .zip" << false << QStringList{"Backup.ZIP"};
+    QTest::newRow("two extensions") << "profile"
+                                    << " .zip .txt" << false << QStringList{"Backup.ZIP", "notes.txt"};
     QTest::newRow("everything, not recursive")
-        << "profile" << "*.*" << false
+        << "profile"
+        << "*.*" << false
         << QStringList{"Backup.ZIP", "almost.zi", "noextension", "notes.txt", "pilot0se.sw", "shiptemplate4.sw"};
-    QTest::newRow("quests, recursive")
-        << "profile/Quests" << "*.*" << true
-        << QStringList{"Quests/Missions/Deep/b.txt", "Quests/Missions/a.txt", "Quests/top.txt"};
-    QTest::newRow("trailing delimiter") << "profile/Quests/" << "*.*" << false << QStringList{"Quests/top.txt"};
-    QTest::newRow("missing folder") << "profile/none" << "*.*" << true << QStringList{};
+    QTest::newRow("quests, recursive") << "profile/Quests"
+                                       << "*.*" << true
+                                       << QStringList{"Quests/Missions/Deep/b.txt", "Quests/Missions/a.txt",
+                                                      "Quests/top.txt"};
+    QTest::newRow("trailing delimiter") << "profile/Quests/"
+                                        << "*.*" << false << QStringList{"Quests/top.txt"};
+    QTest::newRow("missing folder") << "profile/none"
+                                    << "*.*" << true << QStringList{};
   }
   void listFiles() {
     QFETCH(QString, folder);
@@ -183,8 +190,8 @@ private Q_SLOTS:
     QTest::newRow("profile set, missing files skipped, list order")
         << "profile" << QStringList{"profile/pilot0se.sw", "profile/maplog0.sw", "profile/shiptemplate4.sw"}
         << QStringList{"pilot0se.sw", "shiptemplate4.sw"};
-    QTest::newRow("base with trailing delimiter") << "profile/" << QStringList{"profile/pilot0se.sw"}
-                                                  << QStringList{"pilot0se.sw"};
+    QTest::newRow("base with trailing delimiter")
+        << "profile/" << QStringList{"profile/pilot0se.sw"} << QStringList{"pilot0se.sw"};
     QTest::newRow("quests under their folders")
         << "profile" << QStringList{"profile/Quests/Missions/a.txt", "profile/Quests/top.txt"}
         << QStringList{"Quests/Missions/a.txt", "Quests/top.txt"};
@@ -204,13 +211,19 @@ private Q_SLOTS:
     const Run pythonTest = run(python(), {"-m", "zipfile", "-t", archive});
     QVERIFY2(pythonTest.code == 0, pythonTest.output.constData());
     const Run unzip = run("unzip", {"-t", archive});
-    if (entries.isEmpty()) QVERIFY2(unzip.output.contains("zipfile is empty"), unzip.output.constData());
-    else QVERIFY2(unzip.code == 0, unzip.output.constData());
+    if (entries.isEmpty())
+      QVERIFY2(unzip.output.contains("zipfile is empty"), unzip.output.constData());
+    else
+      QVERIFY2(unzip.code == 0, unzip.output.constData());
     QCOMPARE(QDir(at("out")).entryList(QDir::Files | QDir::Hidden), QStringList{"made.zip"});
     // Our own extractor reads it back byte for byte.
     QDir(at("restored")).removeRecursively();
     ExtractZipArchive(archive.toStdString(), sat("restored"));
-    QCOMPARE(filesUnder(at("restored")), [&] { QStringList e = entries; e.sort(); return e; }());
+    QCOMPARE(filesUnder(at("restored")), [&] {
+      QStringList e = entries;
+      e.sort();
+      return e;
+    }());
     for (const QString& e : entries) QCOMPARE(readAll(at("restored/" + e)), readAll(at("profile/" + e)));
   }
 
@@ -309,17 +322,24 @@ private Q_SLOTS:
     QTest::addColumn<QStringList>("specs");
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("parent segment") << QStringList{"ok.txt=1", "../escaped.txt=x"} << "../escaped.txt" << "..";
+    QTest::newRow("parent segment") << QStringList{"ok.txt=1", "../escaped.txt=x"} << "../escaped.txt"
+                                    << "..";
     QTest::newRow("deeper parent segment") << QStringList{"ok.txt=1", "a/../../escaped.txt=x"} << "a/../../escaped.txt"
                                            << "..";
-    QTest::newRow("absolute") << QStringList{"ok.txt=1", "/tmp/escaped.txt=x"} << "/tmp/escaped.txt" << "absolute";
+    QTest::newRow("absolute") << QStringList{"ok.txt=1", "/tmp/escaped.txt=x"} << "/tmp/escaped.txt"
+                              << "absolute";
     QTest::newRow("backslashes") << QStringList{"ok.txt=1", "a\\..\\..\\escaped.txt=x"} << "a\\..\\..\\escaped.txt"
                                  << "..";
-    QTest::newRow("drive letter") << QStringList{"ok.txt=1", "C:/escaped.txt=x"} << "C:/escaped.txt" << "drive";
-    QTest::newRow("symbolic link") << QStringList{"ok.txt=1", "link:evil=/etc/passwd"} << "evil" << "symbolic link";
-    QTest::newRow("bad CRC, last entry") << QStringList{"ok.txt=1", "crc:bad.txt=payload"} << "bad.txt" << "damaged";
-    QTest::newRow("damaged data") << QStringList{"ok.txt=1", "flip:bad.txt=payload payload"} << "bad.txt" << "damaged";
-    QTest::newRow("file and folder of one name") << QStringList{"a=1", "a/b=2"} << "a" << "clashes";
+    QTest::newRow("drive letter") << QStringList{"ok.txt=1", "C:/escaped.txt=x"} << "C:/escaped.txt"
+                                  << "drive";
+    QTest::newRow("symbolic link") << QStringList{"ok.txt=1", "link:evil=/etc/passwd"} << "evil"
+                                   << "symbolic link";
+    QTest::newRow("bad CRC, last entry") << QStringList{"ok.txt=1", "crc:bad.txt=payload"} << "bad.txt"
+                                         << "damaged";
+    QTest::newRow("damaged data") << QStringList{"ok.txt=1", "flip:bad.txt=payload payload"} << "bad.txt"
+                                  << "damaged";
+    QTest::newRow("file and folder of one name") << QStringList{"a=1", "a/b=2"} << "a"
+                                                 << "clashes";
   }
   void refusedArchives() {
     QFETCH(QStringList, specs);

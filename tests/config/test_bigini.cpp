@@ -4,12 +4,12 @@
 
 #include <QtTest>
 
-#include <chrono>
-#include <csignal>
-#include <random>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <chrono>
+#include <csignal>
+#include <random>
 
 using namespace orbitra;
 using orbitra::test::readAll;
@@ -21,7 +21,9 @@ namespace {
 
 std::string s(const char* text) { return std::string(text); }
 
-QStringList entriesOf(const QString& folder) { return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden); }
+QStringList entriesOf(const QString& folder) {
+  return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+}
 
 }  // namespace
 
@@ -36,8 +38,10 @@ private Q_SLOTS:
   void init() {
     for (const QString& e : entriesOf(fDir.path())) {
       QFileInfo fi(fDir.filePath(e));
-      if (fi.isDir()) QDir(fi.filePath()).removeRecursively();
-      else QFile::remove(fi.filePath());
+      if (fi.isDir())
+        QDir(fi.filePath()).removeRecursively();
+      else
+        QFile::remove(fi.filePath());
     }
   }
 
@@ -52,14 +56,15 @@ private Q_SLOTS:
                                        << s("UpdateSpeed") << s("500");
     QTest::newRow("blank before = is part of the key")
         << QByteArray("[S]\r\nKey = Value\r\n") << s("S") << s("Key ") << s(" Value");
-    QTest::newRow("key without its blank is missing") << QByteArray("[S]\r\nKey = Value\r\n") << s("S") << s("Key")
-                                                      << s("default");
+    QTest::newRow("key without its blank is missing")
+        << QByteArray("[S]\r\nKey = Value\r\n") << s("S") << s("Key") << s("default");
     QTest::newRow("value keeps later =") << QByteArray("[S]\nurl=a=b\n") << s("S") << s("url") << s("a=b");
     QTest::newRow("first of two equal keys") << QByteArray("[S]\nk=1\nK=2\n") << s("S") << s("k") << s("1");
     QTest::newRow("LF line ends") << QByteArray("[S]\nk=v\n") << s("S") << s("k") << s("v");
     QTest::newRow("last line without line end") << QByteArray("[S]\r\nk=v") << s("S") << s("k") << s("v");
     QTest::newRow("duplicate section: first wins")
-        << QByteArray("[Games]\r\nA=1\r\n[Other]\r\nB=2\r\n[games]\r\nA=2\r\nC=3\r\n") << s("Games") << s("A") << s("1");
+        << QByteArray("[Games]\r\nA=1\r\n[Other]\r\nB=2\r\n[games]\r\nA=2\r\nC=3\r\n") << s("Games") << s("A")
+        << s("1");
     QTest::newRow("duplicate section: its keys are gone")
         << QByteArray("[Games]\r\nA=1\r\n[games]\r\nC=3\r\n") << s("Games") << s("C") << s("default");
     QTest::newRow("header with a trailing blank is a line")
@@ -67,8 +72,8 @@ private Q_SLOTS:
     QTest::newRow("... and no section") << QByteArray("[A]\r\nx=1\r\n[B] \r\ny=2\r\n") << s("B") << s("y")
                                         << s("default");
     QTest::newRow("section name is not trimmed") << QByteArray("[ A ]\r\nx=1\r\n") << s("A") << s("x") << s("default");
-    QTest::newRow("lines before the first header are dropped") << QByteArray("x=0\r\n[A]\r\n") << s("A") << s("x")
-                                                               << s("default");
+    QTest::newRow("lines before the first header are dropped")
+        << QByteArray("x=0\r\n[A]\r\n") << s("A") << s("x") << s("default");
     QTest::newRow("Ctrl-Z line is empty") << QByteArray("[A]\r\n\x1A\r\nx=1\r\n") << s("A") << s("x") << s("1");
     QTest::newRow("bytes as they are") << QByteArray("[A]\r\nname=J\xE9r\xC3\xB4me\r\n") << s("A") << s("name")
                                        << s("J\xE9r\xC3\xB4me");
@@ -167,11 +172,13 @@ private Q_SLOTS:
         << QByteArray("[Options]\n; note\nOnTop=0\n\nplain line\n[Empty]\n")
         << QByteArray("[Options]\r\n; note\r\nOnTop=1\r\nplain line\r\nUpdateSpeed=1000\r\n\r\n");
     QTest::newRow("new section at the end")
-        << QByteArray("[Games]\r\nLegacy=x\r\n") << QByteArray("[Games]\r\nLegacy=x\r\n\r\n[Options]\r\nUpdateSpeed=1000\r\nOnTop=1\r\n\r\n");
-    QTest::newRow("duplicate section disappears")
-        << QByteArray("[Options]\r\nOnTop=1\r\n[options]\r\nX=1\r\n") << QByteArray("[Options]\r\nOnTop=1\r\nUpdateSpeed=1000\r\n\r\n");
+        << QByteArray("[Games]\r\nLegacy=x\r\n")
+        << QByteArray("[Games]\r\nLegacy=x\r\n\r\n[Options]\r\nUpdateSpeed=1000\r\nOnTop=1\r\n\r\n");
+    QTest::newRow("duplicate section disappears") << QByteArray("[Options]\r\nOnTop=1\r\n[options]\r\nX=1\r\n")
+                                                  << QByteArray("[Options]\r\nOnTop=1\r\nUpdateSpeed=1000\r\n\r\n");
     QTest::newRow("replaced in place, key spelled as written")
-        << QByteArray("[options]\r\nupdatespeed=500\r\nontop=1\r\n") << QByteArray("[options]\r\nUpdateSpeed=1000\r\nOnTop=1\r\n\r\n");
+        << QByteArray("[options]\r\nupdatespeed=500\r\nontop=1\r\n")
+        << QByteArray("[options]\r\nUpdateSpeed=1000\r\nOnTop=1\r\n\r\n");
   }
   void writtenFormat() {
     QFETCH(QByteArray, before);
@@ -211,7 +218,7 @@ private Q_SLOTS:
     QVERIFY(ini.Changed());
     QCOMPARE(ini.ReadString("A", "x", "gone"), s("gone"));
     QCOMPARE(readAll(path()), QByteArray("[A]\r\nx=1\r\n[B]\r\ny=2\r\n"));  // not yet written
-    ini.WriteString("", "", "");                                         // flush
+    ini.WriteString("", "", "");                                            // flush
     QVERIFY(!ini.Changed());
     QCOMPARE(readAll(path()), QByteArray("[B]\r\ny=2\r\n\r\n"));
     ini.WriteString("Missing", "", "x");  // erasing what is not there changes nothing
@@ -404,7 +411,8 @@ private Q_SLOTS:
       waitpid(child, &status, 0);
       close(pipeFds[0]);
       const QByteArray content = readAll(path());
-      QVERIFY2(content == fileA || content == fileB, qPrintable(QStringLiteral("round %1: %2 bytes").arg(round).arg(content.size())));
+      QVERIFY2(content == fileA || content == fileB,
+               qPrintable(QStringLiteral("round %1: %2 bytes").arg(round).arg(content.size())));
       TBigIniFile reread(spath());
       QVERIFY(reread.ReadString("S", "v", "") == a || reread.ReadString("S", "v", "") == b);
     }

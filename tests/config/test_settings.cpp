@@ -122,7 +122,8 @@ private Q_SLOTS:
     QCOMPARE(int(ConfigKeys().size()), int(CfgKey::Count));
     QCOMPARE(int(ConfigKeys().size()), 40 + kCashHistoryPoints);
     std::set<std::string> names;
-    for (const ConfigKey& k : ConfigKeys()) QVERIFY2(names.insert(UpperCase(k.section + "/" + k.key)).second, k.key.c_str());
+    for (const ConfigKey& k : ConfigKeys())
+      QVERIFY2(names.insert(UpperCase(k.section + "/" + k.key)).second, k.key.c_str());
     QCOMPARE(KeyInfo(GraphValueKey(17)).key, std::string("Value17"));
     QVERIFY_THROWS_EXCEPTION(std::out_of_range, GraphValueKey(51));
   }
@@ -130,12 +131,14 @@ private Q_SLOTS:
   void dialogWritesInItsOrder() {
     QStringList order;
     for (CfgKey id : DialogKeys()) order << QString::fromStdString(KeyInfo(id).key);
-    QCOMPARE(order, (QStringList{"UpdateSpeed", "ReadEnable", "Logging", "LegacySteam", "Legacy", "Legends",
-                                 "Alliance", "Renegades", "Mercenary", "LegacyProfile", "ArvochConflict",
-                                 "ArvochAlliance", "StarWraith2", "StarWraith3", "RiftSpace", "PerodicEnable",
-                                 "DailyEnable", "QuestEnable", "Backup", "ModBackup", "ModOverwrite", "ModRepository",
-                                 "TourGuides", "OnTop", "DoNotifiers", "SlotFull", "CargoFull", "CashGoalReached",
-                                 "BackupCreated", "DailyBackup", "QuestBackup", "ApproachWaypoint"}));
+    QCOMPARE(order,
+             (QStringList{"UpdateSpeed",    "ReadEnable",      "Logging",         "LegacySteam",   "Legacy",
+                          "Legends",        "Alliance",        "Renegades",       "Mercenary",     "LegacyProfile",
+                          "ArvochConflict", "ArvochAlliance",  "StarWraith2",     "StarWraith3",   "RiftSpace",
+                          "PerodicEnable",  "DailyEnable",     "QuestEnable",     "Backup",        "ModBackup",
+                          "ModOverwrite",   "ModRepository",   "TourGuides",      "OnTop",         "DoNotifiers",
+                          "SlotFull",       "CargoFull",       "CashGoalReached", "BackupCreated", "DailyBackup",
+                          "QuestBackup",    "ApproachWaypoint"}));
   }
 
   void wrongTypeIsAProgrammingError() {
@@ -287,13 +290,15 @@ private Q_SLOTS:
     const QStringList lines = linesOf(readAll(QString::fromStdString(cfg)));
     QStringList keys;
     for (const QString& l : lines) keys << l.section(QLatin1Char('='), 0, 0);
-    QCOMPARE(keys, (QStringList{"[Options]", "UpdateSpeed", "ReadEnable", "Logging", "PerodicEnable", "DailyEnable",
-                                "QuestEnable", "ModBackup", "ModOverwrite", "OnTop", "DoNotifiers", "[Games]",
-                                "LegacySteam", "Legacy", "Legends", "Alliance", "Renegades", "Mercenary",
-                                "ArvochConflict", "ArvochAlliance", "StarWraith2", "StarWraith3", "RiftSpace",
-                                "[Directories]", "LegacyProfile", "Backup", "ModRepository", "TourGuides", "[Sounds]",
-                                "SlotFull", "CargoFull", "CashGoalReached", "BackupCreated", "DailyBackup",
-                                "QuestBackup", "ApproachWaypoint"}));
+    QCOMPARE(
+        keys,
+        (QStringList{
+            "[Options]",      "UpdateSpeed",     "ReadEnable",    "Logging",     "PerodicEnable", "DailyEnable",
+            "QuestEnable",    "ModBackup",       "ModOverwrite",  "OnTop",       "DoNotifiers",   "[Games]",
+            "LegacySteam",    "Legacy",          "Legends",       "Alliance",    "Renegades",     "Mercenary",
+            "ArvochConflict", "ArvochAlliance",  "StarWraith2",   "StarWraith3", "RiftSpace",     "[Directories]",
+            "LegacyProfile",  "Backup",          "ModRepository", "TourGuides",  "[Sounds]",      "SlotFull",
+            "CargoFull",      "CashGoalReached", "BackupCreated", "DailyBackup", "QuestBackup",   "ApproachWaypoint"}));
     QVERIFY(lines.contains("UpdateSpeed=2500"));
     QVERIFY(lines.contains("DoNotifiers=0"));
     QVERIFY(lines.contains("Legacy=D:\\sw3dg\\EvochronLegacySE\\EvochronLegacySE.exe"));
@@ -330,8 +335,8 @@ private Q_SLOTS:
       ini.Close();
     }
     const QStringList lines = linesOf(readAll(QString::fromStdString(cfg)));
-    QCOMPARE(lines.mid(0, 6), (QStringList{"[Options]", "DoNotifiers=0", "LastHour=23", "LastDay=31", "CurrentPilot=2",
-                                           "[Goal]"}));
+    QCOMPARE(lines.mid(0, 6),
+             (QStringList{"[Options]", "DoNotifiers=0", "LastHour=23", "LastDay=31", "CurrentPilot=2", "[Goal]"}));
     QCOMPARE(lines.at(6), QStringLiteral("CashGoal=6000000000"));
     QCOMPARE(lines.at(7), QStringLiteral("[Graph]"));
     QCOMPARE(lines.at(8), QStringLiteral("Value0=0"));
@@ -380,11 +385,12 @@ private Q_SLOTS:
                                        "\t\"ContentStatsID\"\t\t\"-12345\"\n\t\"1\"\t\t\"/mnt/games/SteamLibrary\"\n"
                                        "\t\"2\"\t\t\"/media/ssd/Steam\"\n}\n")
                                 << QStringList{"/mnt/games/SteamLibrary", "/media/ssd/Steam"};
-    QTest::newRow("new format") << QByteArray(
-                                       "\"libraryfolders\"\n{\n\t\"0\"\n\t{\n\t\t\"path\"\t\t\"/home/u/.local/share/Steam\"\n"
-                                       "\t\t\"label\"\t\t\"\"\n\t\t\"apps\"\n\t\t{\n\t\t\t\"228980\"\t\t\"1\"\n\t\t}\n\t}\n"
-                                       "\t\"1\"\n\t{\n\t\t\"label\"\t\t\"big\"\n\t\t\"path\"\t\t\"/mnt/big \\\"disk\\\"\"\n\t}\n}\n")
-                                << QStringList{"/home/u/.local/share/Steam", "/mnt/big \"disk\""};
+    QTest::newRow("new format")
+        << QByteArray(
+               "\"libraryfolders\"\n{\n\t\"0\"\n\t{\n\t\t\"path\"\t\t\"/home/u/.local/share/Steam\"\n"
+               "\t\t\"label\"\t\t\"\"\n\t\t\"apps\"\n\t\t{\n\t\t\t\"228980\"\t\t\"1\"\n\t\t}\n\t}\n"
+               "\t\"1\"\n\t{\n\t\t\"label\"\t\t\"big\"\n\t\t\"path\"\t\t\"/mnt/big \\\"disk\\\"\"\n\t}\n}\n")
+        << QStringList{"/home/u/.local/share/Steam", "/mnt/big \"disk\""};
     QTest::newRow("windows escapes") << QByteArray("\"libraryfolders\" { \"1\" \"D:\\\\Steam\" }")
                                      << QStringList{"D:\\Steam"};
     QTest::newRow("broken") << QByteArray("\"libraryfolders\" { \"1\" { \"path\" ") << QStringList{};
@@ -407,16 +413,42 @@ private Q_SLOTS:
     QTest::addColumn<QString>("documents");
     QTest::addColumn<QString>("where");
     QTest::addColumn<bool>("found");
-    QTest::newRow("native, in the root") << ".local/share/Steam" << "" << "Documents" << "root" << true;
-    QTest::newRow("~/.steam/steam") << ".steam/steam" << "" << "Documents" << "root" << true;
-    QTest::newRow("new vdf, other library") << ".local/share/Steam" << "new" << "Documents" << "library" << true;
-    QTest::newRow("old vdf, other library") << ".local/share/Steam" << "old" << "Documents" << "library" << true;
-    QTest::newRow("flatpak") << ".var/app/com.valvesoftware.Steam/.local/share/Steam" << "new" << "Documents"
+    QTest::newRow("native, in the root") << ".local/share/Steam"
+                                         << ""
+                                         << "Documents"
+                                         << "root" << true;
+    QTest::newRow("~/.steam/steam") << ".steam/steam"
+                                    << ""
+                                    << "Documents"
+                                    << "root" << true;
+    QTest::newRow("new vdf, other library") << ".local/share/Steam"
+                                            << "new"
+                                            << "Documents"
+                                            << "library" << true;
+    QTest::newRow("old vdf, other library") << ".local/share/Steam"
+                                            << "old"
+                                            << "Documents"
+                                            << "library" << true;
+    QTest::newRow("flatpak") << ".var/app/com.valvesoftware.Steam/.local/share/Steam"
+                             << "new"
+                             << "Documents"
                              << "library" << true;
-    QTest::newRow("snap") << "snap/steam/common/.local/share/Steam" << "" << "Documents" << "root" << true;
-    QTest::newRow("My Documents") << ".local/share/Steam" << "new" << "My Documents" << "library" << true;
-    QTest::newRow("prefix without the game's folder") << ".local/share/Steam" << "" << "" << "root" << false;
-    QTest::newRow("library not listed") << ".local/share/Steam" << "" << "Documents" << "library" << false;
+    QTest::newRow("snap") << "snap/steam/common/.local/share/Steam"
+                          << ""
+                          << "Documents"
+                          << "root" << true;
+    QTest::newRow("My Documents") << ".local/share/Steam"
+                                  << "new"
+                                  << "My Documents"
+                                  << "library" << true;
+    QTest::newRow("prefix without the game's folder") << ".local/share/Steam"
+                                                      << ""
+                                                      << ""
+                                                      << "root" << false;
+    QTest::newRow("library not listed") << ".local/share/Steam"
+                                        << ""
+                                        << "Documents"
+                                        << "library" << false;
   }
   void protonSearch() {
     QFETCH(QString, root);
@@ -435,9 +467,9 @@ private Q_SLOTS:
                        "\"libraryfolders\"\n{\n\t\"0\"\n\t{\n\t\t\"path\"\t\t\"" + steam.toUtf8() +
                            "\"\n\t}\n\t\"1\"\n\t{\n\t\t\"path\"\t\t\"" + library.toUtf8() + "/\"\n\t}\n}\n"));
     if (vdf == "old")
-      QVERIFY(writeAll(steam + "/steamapps/libraryfolders.vdf",
-                       "\"LibraryFolders\"\n{\n\t\"TimeNextStatsReport\"\t\t\"1\"\n\t\"1\"\t\t\"" + library.toUtf8() +
-                           "\"\n}\n"));
+      QVERIFY(writeAll(
+          steam + "/steamapps/libraryfolders.vdf",
+          "\"LibraryFolders\"\n{\n\t\"TimeNextStatsReport\"\t\t\"1\"\n\t\"1\"\t\t\"" + library.toUtf8() + "\"\n}\n"));
     const QString base = (where == "root" ? steam : library) + "/" + kSteamUser;
     QVERIFY(QDir().mkpath(base + "Documents"));  // Proton makes it, empty, when the game never ran
     if (!documents.isEmpty()) QVERIFY(QDir().mkpath(base + documents + "/EvochronLegacySE"));

@@ -3,9 +3,9 @@
 
 #include "TestData.h"
 
-#include <QtTest>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QtTest>
 
 #include <cstdio>
 
@@ -56,7 +56,9 @@ public:
       }
     });
   }
-  QString url(const QString& path) const { return QStringLiteral("http://127.0.0.1:%1%2").arg(fServer.serverPort()).arg(path); }
+  QString url(const QString& path) const {
+    return QStringLiteral("http://127.0.0.1:%1%2").arg(fServer.serverPort()).arg(path);
+  }
   QStringList requests;
 
 private:
@@ -74,16 +76,26 @@ private:
       s->write(r + "\r\n" + body);
       s->disconnectFromHost();
     };
-    if (path == "/ok") reply("200 OK", "[Header]\r\nVersion=1.2.3.4\r\n");
-    else if (path == "/empty") reply("200 OK", "");
-    else if (path == "/missing") reply("404 Not Found", "<html>not here</html>");
-    else if (path == "/created") reply("201 Created", "x");
-    else if (path == "/redirect") reply("302 Found", "", "Location: /ok\r\n");
-    else if (path == "/loop") reply("302 Found", "", "Location: /loop\r\n");
-    else if (path == "/big") reply("200 OK", QByteArray(100000, 'b'));
-    else if (path == "/big-unannounced") reply("200 OK", QByteArray(100000, 'b'), {}, false);
-    else if (path == "/silent") return;  // never answers
-    else reply("500 Internal Server Error", "");
+    if (path == "/ok")
+      reply("200 OK", "[Header]\r\nVersion=1.2.3.4\r\n");
+    else if (path == "/empty")
+      reply("200 OK", "");
+    else if (path == "/missing")
+      reply("404 Not Found", "<html>not here</html>");
+    else if (path == "/created")
+      reply("201 Created", "x");
+    else if (path == "/redirect")
+      reply("302 Found", "", "Location: /ok\r\n");
+    else if (path == "/loop")
+      reply("302 Found", "", "Location: /loop\r\n");
+    else if (path == "/big")
+      reply("200 OK", QByteArray(100000, 'b'));
+    else if (path == "/big-unannounced")
+      reply("200 OK", QByteArray(100000, 'b'), {}, false);
+    else if (path == "/silent")
+      return;  // never answers
+    else
+      reply("500 Internal Server Error", "");
   }
   QTcpServer fServer;
   QHash<QTcpSocket*, QByteArray> fBuffers;
@@ -104,8 +116,8 @@ private Q_SLOTS:
   void httpGet_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<qint64>("maxBytes");
-    QTest::addColumn<QByteArray>("body");    // expected content when it succeeds
-    QTest::addColumn<QString>("error");      // part of the expected message when it fails
+    QTest::addColumn<QByteArray>("body");  // expected content when it succeeds
+    QTest::addColumn<QString>("error");    // part of the expected message when it fails
     QTest::newRow("200") << "/ok" << qint64(65536) << QByteArray("[Header]\r\nVersion=1.2.3.4\r\n") << "";
     QTest::newRow("200, empty") << "/empty" << qint64(65536) << QByteArray("") << "";
     QTest::newRow("redirect followed") << "/redirect" << qint64(65536) << QByteArray("[Header]\r\nVersion=1.2.3.4\r\n")
@@ -208,11 +220,12 @@ private Q_SLOTS:
     env.insert("XDG_CONFIG_HOME", runtime);
     server.setProcessEnvironment(env);
     server.setProcessChannelMode(QProcess::MergedChannels);
-    server.start("pulseaudio", {"-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
-                                "--disable-shm=yes", "-L", "module-null-sink",
-                                "-L", "module-native-protocol-unix socket=" + socket + " auth-anonymous=1"});
+    server.start("pulseaudio",
+                 {"-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no", "--disable-shm=yes", "-L",
+                  "module-null-sink", "-L", "module-native-protocol-unix socket=" + socket + " auth-anonymous=1"});
     QVERIFY2(server.waitForStarted(10000), "pulseaudio cannot start (scripts/setup-deps installs it)");
-    const bool ready = QTest::qWaitFor([&] { return QFileInfo::exists(socket) || server.state() == QProcess::NotRunning; }, 15000);
+    const bool ready =
+        QTest::qWaitFor([&] { return QFileInfo::exists(socket) || server.state() == QProcess::NotRunning; }, 15000);
     QVERIFY2(ready && server.state() == QProcess::Running, server.readAll().constData());
     qputenv("PULSE_SERVER", ("unix:" + socket).toLocal8Bit());
     // The socket is there before the server serves it: wait for a client to get an answer.
@@ -271,24 +284,29 @@ private Q_SLOTS:
     QTest::addColumn<QString>("target");
     QTest::addColumn<QString>("wine");
     QTest::addColumn<bool>("result");
-    QTest::addColumn<QString>("opened");   // URL handed to the desktop, if any
+    QTest::addColumn<QString>("opened");  // URL handed to the desktop, if any
     QTest::addColumn<QStringList>("started");
     const QString exe = fDir.filePath("games/EvochronLegacySE.exe");
     const QString doc = fDir.filePath("games/readme.txt");
     const QString folder = fDir.filePath("games");
-    QTest::newRow("web address") << "https://example.org/a?b=c" << "" << true << "https://example.org/a?b=c"
-                                 << QStringList{};
-    QTest::newRow("steam link") << "steam://rungameid/398170" << "" << true << "steam://rungameid/398170"
-                                << QStringList{};
-    QTest::newRow("mail") << "mailto:a@b.c?subject=x%20y" << "" << true << "mailto:a@b.c?subject=x%20y" << QStringList{};
+    QTest::newRow("web address") << "https://example.org/a?b=c"
+                                 << "" << true << "https://example.org/a?b=c" << QStringList{};
+    QTest::newRow("steam link") << "steam://rungameid/398170"
+                                << "" << true << "steam://rungameid/398170" << QStringList{};
+    QTest::newRow("mail") << "mailto:a@b.c?subject=x%20y"
+                          << "" << true << "mailto:a@b.c?subject=x%20y" << QStringList{};
     QTest::newRow("exe with wine") << exe << "/usr/bin/wine" << true << "" << QStringList{"/usr/bin/wine", exe};
-    QTest::newRow("exe without wine") << exe << "" << true << QUrl::fromLocalFile(exe).toString(QUrl::FullyEncoded) << QStringList{};
-    QTest::newRow("document") << doc << "" << true << QUrl::fromLocalFile(doc).toString(QUrl::FullyEncoded) << QStringList{};
-    QTest::newRow("folder") << folder << "" << true << QUrl::fromLocalFile(folder).toString(QUrl::FullyEncoded) << QStringList{};
+    QTest::newRow("exe without wine") << exe << "" << true << QUrl::fromLocalFile(exe).toString(QUrl::FullyEncoded)
+                                      << QStringList{};
+    QTest::newRow("document") << doc << "" << true << QUrl::fromLocalFile(doc).toString(QUrl::FullyEncoded)
+                              << QStringList{};
+    QTest::newRow("folder") << folder << "" << true << QUrl::fromLocalFile(folder).toString(QUrl::FullyEncoded)
+                            << QStringList{};
     QTest::newRow("missing file") << fDir.filePath("games/none.exe") << "" << false << "" << QStringList{};
-    QTest::newRow("windows path") << "C:\\sw3dg\\EvochronLegacySE\\EvochronLegacySE.exe" << "" << false << ""
-                                  << QStringList{};
-    QTest::newRow("empty") << "" << "" << false << "" << QStringList{};
+    QTest::newRow("windows path") << "C:\\sw3dg\\EvochronLegacySE\\EvochronLegacySE.exe"
+                                  << "" << false << "" << QStringList{};
+    QTest::newRow("empty") << ""
+                           << "" << false << "" << QStringList{};
   }
   void shellOpen() {
     QFETCH(QString, target);
@@ -332,7 +350,8 @@ private Q_SLOTS:
     const QString library = fDir.filePath("SteamLibrary");
     QVERIFY(writeAll(home + "/.local/share/Steam/steamapps/libraryfolders.vdf",
                      "\"libraryfolders\"\n{\n\t\"0\"\n\t{\n\t\t\"path\"\t\t\"" + home.toUtf8() +
-                         "/.local/share/Steam\"\n\t}\n\t\"1\"\n\t{\n\t\t\"path\"\t\t\"" + library.toUtf8() + "\"\n\t}\n}\n"));
+                         "/.local/share/Steam\"\n\t}\n\t\"1\"\n\t{\n\t\t\"path\"\t\t\"" + library.toUtf8() +
+                         "\"\n\t}\n}\n"));
     const QString documents = library + "/steamapps/compatdata/398170/pfx/drive_c/users/steamuser/Documents/";
     QVERIFY(QDir().mkpath(documents + "EvochronLegacySE"));
     QCOMPARE(fPlatform.shellFolder("Personal"), documents);
@@ -377,10 +396,14 @@ private Q_SLOTS:
   void regionalFormats_data() {
     QTest::addColumn<QString>("format");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("zone at the end") << "HH:mm:ss t" << "HH:mm:ss";
-    QTest::newRow("long zone") << "h:mm:ss AP tttt" << "h:mm:ss AP";
-    QTest::newRow("quoted t kept") << "HH 'at' mm t" << "HH 'at' mm";
-    QTest::newRow("none") << "HH:mm:ss" << "HH:mm:ss";
+    QTest::newRow("zone at the end") << "HH:mm:ss t"
+                                     << "HH:mm:ss";
+    QTest::newRow("long zone") << "h:mm:ss AP tttt"
+                               << "h:mm:ss AP";
+    QTest::newRow("quoted t kept") << "HH 'at' mm t"
+                                   << "HH 'at' mm";
+    QTest::newRow("none") << "HH:mm:ss"
+                          << "HH:mm:ss";
   }
   void regionalFormats() {
     QFETCH(QString, format);
@@ -397,7 +420,8 @@ private Q_SLOTS:
 
   void eventsAndPause() {
     bool ran = false;
-    QMetaObject::invokeMethod(this, [&] { ran = true; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [&] { ran = true; }, Qt::QueuedConnection);
     fPlatform.processEvents();
     QVERIFY(ran);
     fPlatform.pause(0);

@@ -76,8 +76,7 @@ QString PosixPlatform::shellFolder(const QString& name) {
     return withSeparator(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
   if (name.compare(QLatin1String("Personal"), Qt::CaseInsensitive) == 0) {
     // The game keeps its profile in the Windows documents folder of its Proton prefix.
-    if (const auto documents = FindProtonDocumentsFolder(toStdPath(QDir::homePath())))
-      return fromStdPath(*documents);
+    if (const auto documents = FindProtonDocumentsFolder(toStdPath(QDir::homePath()))) return fromStdPath(*documents);
     return withSeparator(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
   }
   return QStringLiteral("/");
@@ -109,8 +108,8 @@ void PosixPlatform::playSoundFile(const QString& path) {
   buffer.fragsize = static_cast<uint32_t>(-1);
   int error = 0;
   // Without a sound server this fails within milliseconds: then there is simply no sound.
-  pa_simple* stream = pa_simple_new(nullptr, "Orbitra", PA_STREAM_PLAYBACK, nullptr, "Alert", &spec, nullptr, &buffer,
-                                    &error);
+  pa_simple* stream =
+      pa_simple_new(nullptr, "Orbitra", PA_STREAM_PLAYBACK, nullptr, "Alert", &spec, nullptr, &buffer, &error);
   if (stream) {
     constexpr sf_count_t kFrames = 4096;
     std::vector<float> samples(static_cast<size_t>(kFrames * info.channels));

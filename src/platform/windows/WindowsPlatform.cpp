@@ -4,9 +4,9 @@
 #include <QFileInfo>
 
 #define WIN32_LEAN_AND_MEAN
-#include <windows.h>
 #include <mmsystem.h>
 #include <shellapi.h>
+#include <windows.h>
 
 #include <string>
 
