@@ -126,6 +126,10 @@ void SafeFileWriter::commit() {
   fFile = nullptr;
   if (std::fclose(f) != 0) fail("write failed");
   std::error_code ec;
+  // The new file keeps the permissions the player gave the old one.
+  const fs::file_status old = fs::status(fTarget, ec);
+  if (!ec && fs::is_regular_file(old)) fs::permissions(fTempName, old.permissions(), ec);
+  ec.clear();
   if (fTime) {
     fs::last_write_time(fTempName, *fTime, ec);
     if (ec) {

@@ -235,6 +235,18 @@ private Q_SLOTS:
     QCOMPARE(ini.ReadInteger("S", "k", 0), 2);
   }
 
+  void rewriteKeepsPermissions() {
+    QVERIFY(writeAll(path(), "[S]\r\nk=1\r\n"));
+    QVERIFY(QFile::setPermissions(path(), QFile::ReadOwner | QFile::WriteOwner));
+    TBigIniFile ini(spath());
+    ini.WriteInteger("S", "k", 2);
+    ini.Close();
+    QCOMPARE(readAll(path()), QByteArray("[S]\r\nk=2\r\n\r\n"));
+    const QFile::Permissions p = QFile::permissions(path());
+    QVERIFY(p.testFlag(QFile::ReadOwner) && p.testFlag(QFile::WriteOwner));
+    QVERIFY(!(p & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther)));
+  }
+
   void unboundStoreWritesNothing() {
     TBigIniFile ini("");
     ini.WriteString("S", "k", "v");
