@@ -9,19 +9,46 @@
 
 #include <cstdio>
 
-int main(int argc, char** argv) {
-  QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
-  orbitra::OrbitraApplication app(argc, argv);
+namespace {
 
-  QCommandLineParser parser;
+void describe(QCommandLineParser& parser, const QCommandLineOption& dataDir) {
   parser.setApplicationDescription(QStringLiteral("Orbitra, the tray companion of Evochron Legacy SE."));
   parser.addHelpOption();
   parser.addVersionOption();
+  parser.addOption(dataDir);
+}
+
+// --help and --version answer without a display, so they work over ssh and in scripts.
+bool onlyAsksForInformation(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const QByteArray a(argv[i]);
+    if (a == "-h" || a == "--help" || a == "--help-all" || a == "-v" || a == "--version" || a == "-?") return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
   const QCommandLineOption dataDir(QStringList{QStringLiteral("data-dir")},
                                    QStringLiteral("Keep Orbitra's settings, history and backups in <dir> "
                                                   "(default: $ORBITRA_DATA_DIR, else ~/.local/share/Orbitra)."),
                                    QStringLiteral("dir"));
-  parser.addOption(dataDir);
+  if (onlyAsksForInformation(argc, argv)) {
+    QCoreApplication core(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Orbitra"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(ORBITRA_VERSION));
+    QCommandLineParser parser;
+    describe(parser, dataDir);
+    parser.process(core);  // prints and exits
+    return 0;
+  }
+
+  QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+  orbitra::OrbitraApplication app(argc, argv);
+
+  QCommandLineParser parser;
+  describe(parser, dataDir);
   parser.process(app);
   QString dataFolder = parser.value(dataDir);
   if (!dataFolder.isEmpty()) dataFolder = QDir(dataFolder).absolutePath();

@@ -84,10 +84,6 @@ const char* const kTrayMenu[] = {
     "-", "actHelpAbout", "-", "actApplicationSettings", "-", "actApplicationExit",
 };
 
-QString nativeFolder(const std::string& folder) {
-  return QString::fromStdString(AddTrailingPathDelimiter(folder));
-}
-
 }  // namespace
 
 TfrmMain::TfrmMain(Platform& platform, const QString& dataDirOverride, QWidget* parent)

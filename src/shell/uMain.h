@@ -9,6 +9,7 @@
 #include "monitor/Alerts.h"
 #include "monitor/CashTracker.h"
 #include "platform/Platform.h"
+#include "window/uOrbitra.h"
 
 #include <QPointer>
 #include <QString>
@@ -24,7 +25,6 @@ class QTimer;
 
 namespace orbitra {
 
-class TfrmOrbitra;
 class TfrmSplash;
 
 class TfrmMain : public QWidget {
