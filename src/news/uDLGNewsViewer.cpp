@@ -5,6 +5,7 @@
 #include "news/NewsParser.h"
 #include "resources/ImageLists.h"
 #include "shell/FormHelpers.h"
+#include "shell/GameText.h"
 #include "shell/uSplash.h"
 
 #include <QElapsedTimer>
@@ -19,7 +20,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QStringDecoder>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTimer>
@@ -39,24 +39,6 @@ namespace {
 // The progress window repaints at most this often: a pass of the event loop per line would cost
 // more than the parsing itself on a long career's log.
 constexpr qint64 kProgressRepaintMs = 40;
-
-// The game writes bytes: UTF-8 when they form valid UTF-8, else Latin-1.
-QString displayText(const std::string& bytes) {
-  bool ascii = true;
-  for (const char c : bytes) {
-    if (static_cast<unsigned char>(c) >= 0x80) {
-      ascii = false;
-      break;
-    }
-  }
-  const QByteArrayView view(bytes.data(), static_cast<qsizetype>(bytes.size()));
-  if (!ascii) {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8(view);
-    if (!utf8.hasError()) return text;
-  }
-  return QString::fromLatin1(view);
-}
 
 QString thousands(qsizetype value) { return QString::fromStdString(FormatThousands(static_cast<int64_t>(value))); }
 
