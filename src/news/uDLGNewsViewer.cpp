@@ -297,8 +297,8 @@ void TfrmDLGNewsViewer::Refresh() {
 
   const QDateTime now = fPlatform.now();
   const QLocale locale;
-  stUpdated->setText(QStringLiteral("Last Updated: ") + locale.toString(now.date(), QLocale::ShortFormat) +
-                     QLatin1Char(' ') + locale.toString(now.time(), QLocale::LongFormat));
+  stUpdated->setText(QStringLiteral("Last Updated: ") + locale.toString(now.date(), fPlatform.shortDateFormat()) +
+                     QLatin1Char(' ') + locale.toString(now.time(), fPlatform.longTimeFormat()));
 
   lblContract->setText(QStringLiteral("Contract Entries: ") + thousands(lvContract->topLevelItemCount()));
   lblEvent->setText(QStringLiteral("Event Entries: ") + thousands(lvEvents->topLevelItemCount()));
