@@ -42,9 +42,7 @@ struct Viewer {
     dialog->show();
     QCoreApplication::processEvents();
   }
-  QTreeWidget* list(const char* name) const {
-    return dialog->findChild<QTreeWidget*>(QString::fromLatin1(name));
-  }
+  QTreeWidget* list(const char* name) const { return dialog->findChild<QTreeWidget*>(QString::fromLatin1(name)); }
 };
 
 void BM_ViewerRefresh100k(benchmark::State& state) {

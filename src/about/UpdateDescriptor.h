@@ -20,10 +20,10 @@
 namespace orbitra {
 
 struct UpdateDescriptor {
-  std::string Version;        // "1.0.0.0" when missing
-  std::string URL;            // empty when missing
-  std::string AppURL;         // the maker's web site when missing
-  StringList ReleaseNotes;    // lines 1 .. Count, a missing one empty
+  std::string Version;      // "1.0.0.0" when missing
+  std::string URL;          // empty when missing
+  std::string AppURL;       // the maker's web site when missing
+  StringList ReleaseNotes;  // lines 1 .. Count, a missing one empty
 };
 
 inline constexpr const char* DefaultDescriptorVersion = "1.0.0.0";

@@ -5,8 +5,8 @@
 #include "shell/FormHelpers.h"
 #include "shell/GameText.h"
 
-#include <QElapsedTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
 #include <QGridLayout>
@@ -239,13 +239,12 @@ void TfrmDLGAbout::setupUi() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(readOnlyText("memAbout", QString::fromLatin1(kAboutText), body), 1);
     const QString copyright = fPlatform.versionInfo().legalCopyright;
-    auto* lblCopyright = new QLabel(copyright.isEmpty() ? QStringLiteral("Copyright (C) The Orbitra developers")
-                                                        : copyright,
-                                    body);
+    auto* lblCopyright =
+        new QLabel(copyright.isEmpty() ? QStringLiteral("Copyright (C) The Orbitra developers") : copyright, body);
     lblCopyright->setObjectName(QStringLiteral("lblCopyright"));
     layout->addWidget(lblCopyright);
-    layout->addWidget(createLink(body, "lblHLTesmorAbout", QStringLiteral("Tesmor Design Website"),
-                                 fSettings.makerSite));
+    layout->addWidget(
+        createLink(body, "lblHLTesmorAbout", QStringLiteral("Tesmor Design Website"), fSettings.makerSite));
   }
   // Page 1: application details.
   {
@@ -279,9 +278,9 @@ void TfrmDLGAbout::setupUi() {
     auto* grid = new QGridLayout(column);
     int row = 0;
     for (const Thanks& thanks : kThanks) {
-      grid->addWidget(createLink(column, thanks.name, QString::fromLatin1(thanks.caption),
-                                 QString::fromLatin1(thanks.address)),
-                      row, 0, Qt::AlignTop);
+      grid->addWidget(
+          createLink(column, thanks.name, QString::fromLatin1(thanks.caption), QString::fromLatin1(thanks.address)),
+          row, 0, Qt::AlignTop);
       auto* text = new QLabel(QString::fromLatin1(thanks.text), column);
       text->setObjectName(QString::fromLatin1(thanks.name).replace(QStringLiteral("lbl"), QStringLiteral("st")));
       text->setWordWrap(true);
@@ -334,8 +333,8 @@ void TfrmDLGAbout::setupUi() {
     QWidget* body = createPage(pgLinks, "pgLinks", QStringLiteral("   Links"));
     auto* layout = new QVBoxLayout(body);
     layout->setContentsMargins(0, 0, 0, 0);
-    const QString site = fSettings.makerSite.endsWith(QLatin1Char('/')) ? fSettings.makerSite
-                                                                         : fSettings.makerSite + QLatin1Char('/');
+    const QString site =
+        fSettings.makerSite.endsWith(QLatin1Char('/')) ? fSettings.makerSite : fSettings.makerSite + QLatin1Char('/');
     const struct {
       const char* name;
       const char* caption;
@@ -436,8 +435,8 @@ void TfrmDLGAbout::setupUi() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(imgLogo);
     layout->addWidget(readOnlyText("memAboutTesmor", QString::fromLatin1(kTesmorText), body), 1);
-    layout->addWidget(createLink(body, "lblTesmorWebsite", QStringLiteral("Tesmor Design Website"),
-                                 fSettings.makerSite));
+    layout->addWidget(
+        createLink(body, "lblTesmorWebsite", QStringLiteral("Tesmor Design Website"), fSettings.makerSite));
     layout->addWidget(createLink(body, "lblTesmorContact", QStringLiteral("Contact Tesmor Design"),
                                  QStringLiteral("mailto:") + fSettings.feedbackAddress));
   }

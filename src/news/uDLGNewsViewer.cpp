@@ -78,8 +78,8 @@ QTreeWidget* TfrmDLGNewsViewer::createNewsList(const QString& objectName) {
   auto* list = new QTreeWidget;
   list->setObjectName(objectName);
   list->setColumnCount(4);
-  list->setHeaderLabels({QStringLiteral("Type"), QStringLiteral("Date / Time"), QStringLiteral("Details"),
-                         QStringLiteral("Where")});
+  list->setHeaderLabels(
+      {QStringLiteral("Type"), QStringLiteral("Date / Time"), QStringLiteral("Details"), QStringLiteral("Where")});
   list->headerItem()->setTextAlignment(0, Qt::AlignCenter);
   list->headerItem()->setTextAlignment(1, Qt::AlignCenter);
   list->setColumnWidth(0, 75);
@@ -308,8 +308,7 @@ void TfrmDLGNewsViewer::Refresh() {
   lblRaw->setText(QStringLiteral("Raw Entries: ") + thousands(lvNews->topLevelItemCount()));
 
   for (std::size_t p = 0; p < NewsPageCount; ++p) {
-    const std::string caption =
-        NewsPageCaption(AllNewsPages[p], countsBefore[p], pageLists[p]->topLevelItemCount());
+    const std::string caption = NewsPageCaption(AllNewsPages[p], countsBefore[p], pageLists[p]->topLevelItemCount());
     PageControl1->setTabText(static_cast<int>(p), QString::fromStdString(caption));
   }
 

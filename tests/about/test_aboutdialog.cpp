@@ -206,14 +206,30 @@ class TestAboutDialog : public QObject {
     QTest::addColumn<QString>("node");
     QTest::addColumn<QString>("page");
     QTest::addColumn<QString>("heading");
-    QTest::newRow("about") << "About Orbitra" << "pgAbout" << "   About Orbitra";
-    QTest::newRow("evochron") << "About Evochron" << "pgAboutEvochron" << "   About Evochron Legacy SE";
-    QTest::newRow("maker") << "About Tesmor Design" << "pgAboutTesmor" << "Tesmor Design";
-    QTest::newRow("details") << "Application Details" << "pgAppDetails" << "   Application Details";
-    QTest::newRow("feedback") << "Feedback" << "pgFeedback" << "   Sending Feedback";
-    QTest::newRow("thanks") << "With Thanks" << "pgThanks" << "   With Thanks To...";
-    QTest::newRow("updates") << "Updates" << "pgUpdates" << "   Updates";
-    QTest::newRow("links") << "Links" << "pgLinks" << "   Links";
+    QTest::newRow("about") << "About Orbitra"
+                           << "pgAbout"
+                           << "   About Orbitra";
+    QTest::newRow("evochron") << "About Evochron"
+                              << "pgAboutEvochron"
+                              << "   About Evochron Legacy SE";
+    QTest::newRow("maker") << "About Tesmor Design"
+                           << "pgAboutTesmor"
+                           << "Tesmor Design";
+    QTest::newRow("details") << "Application Details"
+                             << "pgAppDetails"
+                             << "   Application Details";
+    QTest::newRow("feedback") << "Feedback"
+                              << "pgFeedback"
+                              << "   Sending Feedback";
+    QTest::newRow("thanks") << "With Thanks"
+                            << "pgThanks"
+                            << "   With Thanks To...";
+    QTest::newRow("updates") << "Updates"
+                             << "pgUpdates"
+                             << "   Updates";
+    QTest::newRow("links") << "Links"
+                           << "pgLinks"
+                           << "   Links";
   }
 
   void treeShowsPages() {
@@ -247,10 +263,10 @@ class TestAboutDialog : public QObject {
 
   void linksOpenTheirHint() {
     open();
-    const char* names[] = {"lblHLTesmor",       "lblHLEvochron", "lblHLStarwraith", "lblHLStarwraithMobile",
-                           "lblHLForums",       "lblHLBasicsSchool", "lblHLTribute", "lblHLSteam",
-                           "lblEvoSteam",       "lblEvoWebsite", "lblEvoWebsite2", "lblTesmorWebsite",
-                           "lblTesmorContact",  "lblHLTesmorAbout", "lblThanks1",  "lblThanks5"};
+    const char* names[] = {"lblHLTesmor",      "lblHLEvochron",     "lblHLStarwraith", "lblHLStarwraithMobile",
+                           "lblHLForums",      "lblHLBasicsSchool", "lblHLTribute",    "lblHLSteam",
+                           "lblEvoSteam",      "lblEvoWebsite",     "lblEvoWebsite2",  "lblTesmorWebsite",
+                           "lblTesmorContact", "lblHLTesmorAbout",  "lblThanks1",      "lblThanks5"};
     QStringList expected;
     for (const char* name : names) {
       auto* link = find<QLabel>(name);
@@ -284,9 +300,8 @@ class TestAboutDialog : public QObject {
     find<QLineEdit>("txtFeedbackSubject")->setText(QStringLiteral("a b&c"));
     find<QPlainTextEdit>("memMessage")->setPlainText(QStringLiteral("Hi\nthere \u00e9"));
     find<QPushButton>("SpeedButton1")->click();
-    QCOMPARE(fake->shellOpens,
-             QStringList{"mailto:feedback@maker.example.org?subject=Orbitra%20Feedback_a%20b%26c"
-                         "&body=Hi%0D%0Athere%20%C3%A9"});
+    QCOMPARE(fake->shellOpens, QStringList{"mailto:feedback@maker.example.org?subject=Orbitra%20Feedback_a%20b%26c"
+                                           "&body=Hi%0D%0Athere%20%C3%A9"});
   }
 
   void updateCheck_data() {
@@ -301,23 +316,22 @@ class TestAboutDialog : public QObject {
     QTest::addColumn<QString>("notes");
     const QColor green(0, 128, 0), red(255, 0, 0);
 
-    QTest::newRow("same version") << kSameVersion << "1.2.3.4" << green << false
-                                  << "https://dl.example.org/orbitra.zip" << true << "https://app.example.org/"
-                                  << true << "Faster news viewer\nFixed the cargo page";
+    QTest::newRow("same version") << kSameVersion << "1.2.3.4" << green << false << "https://dl.example.org/orbitra.zip"
+                                  << true << "https://app.example.org/" << true
+                                  << "Faster news viewer\nFixed the cargo page";
     QTest::newRow("older version counts as an update")
         << kOlderVersion << "1.2.3.3" << red << true << "https://dl.example.org/orbitra-1.2.3.3.zip" << true
         << "https://app.example.org/orbitra" << true << "";
-    QTest::newRow("URL and AppURL missing")
-        << QByteArray("[Header]\nVersion=1.2.3.4\n") << "1.2.3.4" << green << false << "" << false
-        << "https://maker.example.org/" << true << "";
-    QTest::newRow("no Version reads as 1.0.0.0") << QByteArray("[Header]\n") << "1.0.0.0" << red << true << ""
-                                                  << false << "https://maker.example.org/" << true << "";
+    QTest::newRow("URL and AppURL missing") << QByteArray("[Header]\nVersion=1.2.3.4\n") << "1.2.3.4" << green << false
+                                            << "" << false << "https://maker.example.org/" << true << "";
+    QTest::newRow("no Version reads as 1.0.0.0") << QByteArray("[Header]\n") << "1.0.0.0" << red << true << "" << false
+                                                 << "https://maker.example.org/" << true << "";
     QTest::newRow("a release note missing")
         << QByteArray("[Header]\nVersion=1.2.3.4\n[ReleaseNotes]\nCount=3\n1=one\n2=two\n") << "1.2.3.4" << green
         << false << "" << false << "https://maker.example.org/" << true << "one\ntwo\n";
     QTest::newRow("file and javascript addresses are not offered")
-        << QByteArray("[Header]\nVersion=9.9.9.9\nURL=file:///etc/passwd\nAppURL=javascript:alert(1)\n")
-        << "9.9.9.9" << red << false << "file:///etc/passwd" << false << "javascript:alert(1)" << false << "";
+        << QByteArray("[Header]\nVersion=9.9.9.9\nURL=file:///etc/passwd\nAppURL=javascript:alert(1)\n") << "9.9.9.9"
+        << red << false << "file:///etc/passwd" << false << "javascript:alert(1)" << false << "";
   }
 
   void updateCheck() {

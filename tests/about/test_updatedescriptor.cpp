@@ -30,19 +30,26 @@ class TestUpdateDescriptor : public QObject {
     QTest::addColumn<QString>("appUrl");
     QTest::addColumn<StringList>("notes");
 
-    QTest::newRow("everything") << QByteArray("[Header]\r\nVersion=2.0.1.7\r\nURL=https://dl.example/o.zip\r\n"
-                                              "AppURL=https://app.example/\r\n[ReleaseNotes]\r\nCount=2\r\n"
-                                              "1=Faster news viewer\r\n2=Fixed the cargo page\r\n")
-                                << "2.0.1.7" << "https://dl.example/o.zip" << "https://app.example/"
-                                << StringList{"Faster news viewer", "Fixed the cargo page"};
-    QTest::newRow("nothing: the defaults") << QByteArray("") << "1.0.0.0" << "" << "https://maker.example/"
-                                           << StringList{};
+    QTest::newRow("everything") << QByteArray(
+                                       "[Header]\r\nVersion=2.0.1.7\r\nURL=https://dl.example/o.zip\r\n"
+                                       "AppURL=https://app.example/\r\n[ReleaseNotes]\r\nCount=2\r\n"
+                                       "1=Faster news viewer\r\n2=Fixed the cargo page\r\n")
+                                << "2.0.1.7"
+                                << "https://dl.example/o.zip"
+                                << "https://app.example/" << StringList{"Faster news viewer", "Fixed the cargo page"};
+    QTest::newRow("nothing: the defaults") << QByteArray("") << "1.0.0.0"
+                                           << ""
+                                           << "https://maker.example/" << StringList{};
     QTest::newRow("names in another letter case")
         << QByteArray("[header]\nversion=3.1.0.0\nurl=https://dl.example/\n[releasenotes]\ncount=1\n1=One\n")
-        << "3.1.0.0" << "https://dl.example/" << "https://maker.example/" << StringList{"One"};
-    QTest::newRow("a release note missing") << QByteArray("[ReleaseNotes]\nCount=3\n1=a\n2=b\n") << "1.0.0.0" << ""
+        << "3.1.0.0"
+        << "https://dl.example/"
+        << "https://maker.example/" << StringList{"One"};
+    QTest::newRow("a release note missing") << QByteArray("[ReleaseNotes]\nCount=3\n1=a\n2=b\n") << "1.0.0.0"
+                                            << ""
                                             << "https://maker.example/" << StringList{"a", "b", ""};
-    QTest::newRow("not an INI file at all") << QByteArray("<html><body>Moved</body></html>\n") << "1.0.0.0" << ""
+    QTest::newRow("not an INI file at all") << QByteArray("<html><body>Moved</body></html>\n") << "1.0.0.0"
+                                            << ""
                                             << "https://maker.example/" << StringList{};
   }
 

@@ -82,9 +82,7 @@ class TestNewsViewer : public QObject {
   int pilot = 0;
   std::unique_ptr<TfrmDLGNewsViewer> viewer;
 
-  QString logPath(int number) const {
-    return profile->filePath(QStringLiteral("flightlog%1.sw").arg(number));
-  }
+  QString logPath(int number) const { return profile->filePath(QStringLiteral("flightlog%1.sw").arg(number)); }
   void writeLog(const QByteArray& content, int number = 0) { QVERIFY(test::writeAll(logPath(number), content)); }
   void open() { viewer = std::make_unique<TfrmDLGNewsViewer>(fake, profile->path(), pilot); }
 
@@ -176,9 +174,11 @@ class TestNewsViewer : public QObject {
     // The lists start empty, so every page with entries is marked.
     QCOMPARE(captions(), (QStringList{"Contracts *", "Events *", "Buy *", "Sell *", "Notices *", "Raw"}));
     // The raw page keeps the file's order.
-    QCOMPARE(rows(list("lvNews")).first(),
-             QStringLiteral("CONTRACT|Day 12 08:14:05|Deliver 25 Metal Ore to Tenorious Station, pays 14,000 cr|Sapphire"));
-    QCOMPARE(rows(list("lvNews")).last(), QStringLiteral("notice|Day 13 10:00:00|Pirate activity reported in sector 4|Nexus"));
+    QCOMPARE(
+        rows(list("lvNews")).first(),
+        QStringLiteral("CONTRACT|Day 12 08:14:05|Deliver 25 Metal Ore to Tenorious Station, pays 14,000 cr|Sapphire"));
+    QCOMPARE(rows(list("lvNews")).last(),
+             QStringLiteral("notice|Day 13 10:00:00|Pirate activity reported in sector 4|Nexus"));
     QVERIFY(fake.warnings.isEmpty());
     QCOMPARE(fake.pauses, QList<int>{150});
   }
@@ -192,13 +192,16 @@ class TestNewsViewer : public QObject {
     QTest::newRow("pieces in another order")
         << QByteArray("(Sol) <Deliver ore> [CONTRACT] (Day 3 12:00)") << "lvContract"
         << "CONTRACT|Sol|Deliver ore|Day 3 12:00";
-    QTest::newRow("unknown type") << QByteArray("[Mission] (x) <y> (z)") << "lvEvents" << "Mission|x|y|z";
+    QTest::newRow("unknown type") << QByteArray("[Mission] (x) <y> (z)") << "lvEvents"
+                                  << "Mission|x|y|z";
     QTest::newRow("trailing text as place") << QByteArray("[SELL] (t) <d> trailing text") << "lvSell"
                                             << "SELL|t|d|trailing text";
     QTest::newRow("no brackets") << QByteArray("  Flight recorder lost sync [x\r") << "lvEvents"
                                  << "Flight recorder lost sync x|||";
-    QTest::newRow("buy in lower case") << QByteArray("[buy] (1) <2> (3)") << "lvBuy" << "buy|1|2|3";
-    QTest::newRow("notice") << QByteArray("[NOTICE] (1) <2> (3)") << "lvNotices" << "NOTICE|1|2|3";
+    QTest::newRow("buy in lower case") << QByteArray("[buy] (1) <2> (3)") << "lvBuy"
+                                       << "buy|1|2|3";
+    QTest::newRow("notice") << QByteArray("[NOTICE] (1) <2> (3)") << "lvNotices"
+                            << "NOTICE|1|2|3";
     QTest::newRow("UTF-8 text") << QByteArray("[Event] (Day 1) <Caf\xc3\xa9 \xe2\x82\xac> (Sol)") << "lvEvents"
                                 << QStringLiteral("Event|Day 1|Caf\u00e9 \u20ac|Sol");
     QTest::newRow("Latin-1 text") << QByteArray("[Event] (Day 1) <Caf\xe9> (S\xf6l)") << "lvEvents"
@@ -239,8 +242,9 @@ class TestNewsViewer : public QObject {
     QCOMPARE(label("stUpdated"), QStringLiteral("Last Updated: 16/12/2026 13:01:00"));
 
     // The game added a sale and a contract, and the log lost nothing: those two pages are marked.
-    writeLog("[CONTRACT] (1) <a> (x)\n[BUY] (2) <b> (y)\n[Mission] (3) <c> (z)\n[sell] (4) <d> (w)\n"
-             "[contract] (5) <e> (v)\n");
+    writeLog(
+        "[CONTRACT] (1) <a> (x)\n[BUY] (2) <b> (y)\n[Mission] (3) <c> (z)\n[sell] (4) <d> (w)\n"
+        "[contract] (5) <e> (v)\n");
     refresh->click();
     QCOMPARE(captions(), (QStringList{"Contracts *", "Events", "Buy", "Sell *", "Notices", "Raw"}));
     QCOMPARE(rows(list("lvContract")), (QStringList{"CONTRACT|1|a|x", "contract|5|e|v"}));
