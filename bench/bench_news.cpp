@@ -1,62 +1,22 @@
 // News log parsing: a long pilot career's log, and single hostile lines of a megabyte.
 
+#include "NewsLog.h"
+#include "gamedata/uGameData.h"
 #include "news/NewsParser.h"
 
 #include <benchmark/benchmark.h>
 
-#include <random>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 
 using namespace orbitra;
+using orbitra::bench::makeLog;
 
 namespace {
-
-// A log like the game writes over a long career: mostly well-formed lines of every type in
-// mixed letter case, some unknown types, the odd blank or damaged line.
-StringList makeLog(std::size_t count) {
-  static const char* const types[] = {"CONTRACT", "EVENT", "BUY", "SELL", "NOTICE", "Contract", "sell", "Mission"};
-  static const char* const systems[] = {"Sapphire", "Vulcan", "Tenorious",     "Orion",
-                                        "Capella",  "Nexus",  "Alpha Centauri"};
-  static const char* const goods[] = {"Metal Ore", "Food Supplies",    "Fuel Cells",
-                                      "Gold",      "Medical Supplies", "Diamonds"};
-  std::mt19937 random(42);
-  StringList lines;
-  lines.reserve(count);
-  for (std::size_t i = 0; i < count; ++i) {
-    const unsigned roll = random() % 100;
-    if (roll == 0) {
-      lines.emplace_back("\r");
-      continue;
-    }
-    if (roll == 1) {
-      lines.emplace_back("[NOTICE (Day 13 08:15:00) <Incoming transmission garbled> (Capella)\r");
-      continue;
-    }
-    const std::string day = std::to_string(1 + i / 400);
-    const std::string time = std::to_string(10 + random() % 14) + ":" + std::to_string(10 + random() % 50) + ":" +
-                             std::to_string(10 + random() % 50);
-    const std::string amount = std::to_string(1 + random() % 40);
-    const std::string price = FormatThousands(static_cast<int32_t>(50 + random() % 5000));
-    std::string details;
-    switch (random() % 4) {
-      case 0:
-        details = "Deliver " + amount + " " + goods[random() % 6] + " to " + systems[random() % 7] + " Station";
-        break;
-      case 1:
-        details = "Bought " + amount + " " + goods[random() % 6] + " at " + price + " cr each";
-        break;
-      case 2:
-        details = "Sold " + amount + " " + goods[random() % 6] + " at " + price + " cr each";
-        break;
-      default:
-        details = "Jump drive engaged, arrived at " + std::string(systems[random() % 7]) + " Gate";
-        break;
-    }
-    lines.push_back(std::string("[") + types[random() % 8] + "] (Day " + day + " " + time + ") <" + details + "> (" +
-                    systems[random() % 7] + ")\r");
-  }
-  return lines;
-}
 
 void BM_ParseLog100k(benchmark::State& state) {
   const StringList lines = makeLog(100000);
@@ -69,6 +29,26 @@ void BM_ParseLog100k(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * lines.size()));
 }
 BENCHMARK(BM_ParseLog100k)->Unit(benchmark::kMillisecond);
+
+// What one refresh of the viewer does before it touches a widget: read the log from disk and parse it.
+void BM_LoadAndParseLog100k(benchmark::State& state) {
+  const StringList lines = makeLog(100000);
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("orbitra-bench-flightlog-" + std::to_string(::getpid()) + ".sw");
+  {
+    std::ofstream out(path, std::ios::binary);
+    for (const std::string& line : lines) out << line << '\n';
+  }
+  for (auto _ : state) {
+    std::optional<StringList> loaded;
+    LoadTextFile(path.string(), loaded);
+    std::vector<NewsEntry> entries = ParseNewsLines(*loaded);
+    benchmark::DoNotOptimize(entries.data());
+  }
+  std::filesystem::remove(path);
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * lines.size()));
+}
+BENCHMARK(BM_LoadAndParseLog100k)->Unit(benchmark::kMillisecond);
 
 // A quarter-megabyte type "[[[...]" followed by a run of three times its own prefix: seconds for a
 // naive search, which compares the whole type at each of the run's places.
