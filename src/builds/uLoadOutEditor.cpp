@@ -22,10 +22,14 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QScreen>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace orbitra {
 
@@ -97,6 +101,7 @@ QToolButton* addRibbonButton(QFrame* pane, const QString& name, QAction* action)
   button->setIconSize(RibbonIconSize);
   button->setAutoRaise(true);
   button->setMinimumWidth(56);
+  button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);  // captions are never cut short
   if (action) button->setDefaultAction(action);
   static_cast<QHBoxLayout*>(static_cast<QVBoxLayout*>(pane->layout())->itemAt(0)->layout())->addWidget(button);
   return button;
@@ -162,7 +167,10 @@ TfrmLoadOutEditor::TfrmLoadOutEditor(Platform& platform, ProfileFolder profileFo
   form->addWidget(createRibbon());
   form->addWidget(createBody(), 1);
 
-  resize(940, 720);
+  // Large enough to show the whole build without scrolling, where the screen allows.
+  QSize size(std::max(1000, fBodySize.width()), fRibbon->sizeHint().height() + fBodySize.height());
+  if (const QScreen* screen = this->screen()) size = size.boundedTo(screen->availableGeometry().size());
+  resize(size);
   FormCreate();
 }
 
@@ -236,20 +244,29 @@ QWidget* TfrmLoadOutEditor::createBody() {
   memHullDesc->setObjectName(QStringLiteral("memHullDesc"));
   memHullDesc->setReadOnly(true);
   memHullDesc->setPlainText(QString::fromStdString(HullDescription(HullTable[0].Name)));
-  memHullDesc->setFixedHeight(96);
+  memHullDesc->setFixedHeight(84);
+  memHullDesc->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   imgHull = new QLabel(body);
   imgHull->setObjectName(QStringLiteral("imgHull"));
   imgHull->setFixedSize(HullPictureSize);
   imgHull->setAlignment(Qt::AlignCenter);
   showHullPicture(HullTable[0].Picture);
 
-  auto* hullForm = newForm();
-  hullForm->addRow(rowLabel(body, QStringLiteral("Hull Type (Use drop down to select): "), cboHull), cboHull);
-  hullForm->addRow(rowLabel(body, QStringLiteral("Frame Type (Automatically Sets) : "), cboType), cboType);
-  hullForm->addRow(rowLabel(body, QStringLiteral("Hull Description (Read Only) : "), memHullDesc), memHullDesc);
-  auto* hullRow = new QHBoxLayout;
-  hullRow->addLayout(hullForm, 1);
-  hullRow->addWidget(imgHull, 0, Qt::AlignTop);
+  // The two lists beside the picture, the description under them at full width.
+  auto* hullGrid = new QGridLayout;
+  hullGrid->addWidget(rowLabel(body, QStringLiteral("Hull Type (Use drop down to select): "), cboHull), 0, 0,
+                      Qt::AlignRight | Qt::AlignVCenter);
+  hullGrid->addWidget(cboHull, 0, 1);
+  hullGrid->addWidget(rowLabel(body, QStringLiteral("Frame Type (Automatically Sets) : "), cboType), 1, 0,
+                      Qt::AlignRight | Qt::AlignVCenter);
+  hullGrid->addWidget(cboType, 1, 1);
+  hullGrid->addWidget(imgHull, 0, 2, 3, 1, Qt::AlignTop | Qt::AlignRight);
+  hullGrid->addWidget(rowLabel(body, QStringLiteral("Hull Description (Read Only) : "), memHullDesc), 2, 0, 1, 2,
+                      Qt::AlignLeft | Qt::AlignBottom);
+  hullGrid->addWidget(memHullDesc, 3, 0, 1, 3);
+  hullGrid->setColumnStretch(1, 1);
+  auto* hullRow = new QVBoxLayout;
+  hullRow->addLayout(hullGrid);
 
   // --- limits: seven bars sharing the hull's build points ---
   auto* limitForm = newForm();
@@ -283,6 +300,9 @@ QWidget* TfrmLoadOutEditor::createBody() {
   QFont bold = stBuildPointsRemaining->font();
   bold.setBold(true);
   stBuildPointsRemaining->setFont(bold);
+  stBuildPointsRemaining->setMinimumWidth(stBuildPointsRemaining->fontMetrics().horizontalAdvance(QStringLiteral("XX/000")) + 8);
+  stBuildPointsRemaining->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+  stBuildPointsRemaining->setAlignment(Qt::AlignCenter);
   limitForm->addRow(rowLabel(body, QStringLiteral("Build Points Remaining : "), stBuildPointsRemaining),
                     stBuildPointsRemaining);
 
@@ -426,6 +446,7 @@ QWidget* TfrmLoadOutEditor::createBody() {
     connect(list, &QComboBox::currentIndexChanged, this, [this] { cboShieldClassChange(); });
 
   scroller->setWidget(body);
+  fBodySize = body->minimumSizeHint() + QSize(style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4, 4);
   return scroller;
 }
 

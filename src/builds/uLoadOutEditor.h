@@ -94,6 +94,7 @@ class TfrmLoadOutEditor : public QWidget {
   QAction* actHelpContents;
   QToolButton* btnLinks = nullptr;
   QTabWidget* fRibbon = nullptr;
+  QSize fBodySize;
 
   QComboBox* cboHull = nullptr;
   QComboBox* cboType = nullptr;

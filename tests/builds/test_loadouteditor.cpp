@@ -97,6 +97,19 @@ class TestLoadOutEditor : public QObject {
     QVERIFY(profile.isValid());
   }
   void cleanup() { editor.reset(); }
+  void zzShot() {
+    QVERIFY(writeAll(profile.filePath(QStringLiteral("shiptemplate0.sw")), "First\r\nline two\r\n"));
+    TfrmLoadOutEditor* form = newEditor();
+    form->show();
+    choose(child<QComboBox>(form, QStringLiteral("cboHull")), QStringLiteral("Wraith"));
+    child<QScrollBar>(form, QStringLiteral("sbCrew"))->setValue(4);
+    form->grab().save("/tmp/editor.png");
+    auto* body = form->findChild<QWidget*>("pnlBody");
+    qWarning() << body->minimumSizeHint() << body->size() << form->size() << body->sizeHint();
+    TfrmDLGExportToEvochron picker(profile.path(), form);
+    picker.show();
+    picker.grab().save("/tmp/picker.png");
+  }
 
   void createdWithTheDesignValues() {
     TfrmLoadOutEditor* form = newEditor();
