@@ -4,8 +4,7 @@
 #include "resources/ImageLists.h"
 #include "shell/DesktopInteraction.h"
 #include "window/GameText.h"
-#include "window/HeadingBar.h"
-#include "window/OrbitraColours.h"
+#include "window/OrbitraStyle.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -71,11 +70,9 @@ LoadOutPage::LoadOutPage(Platform& platform, DataSource data, Notifier notifier,
     : QWidget(parent), fPlatform(platform), fData(std::move(data)), fNotifier(std::move(notifier)) {
   setObjectName(QStringLiteral("pgLoadOut"));
   setWindowTitle(QStringLiteral("Ship Load-Out"));
-  setPalette(colours::orbitraPalette(palette()));
-  setAutoFillBackground(true);
+  applyOrbitraPalette(this);
 
   fHeading = new HeadingBar(QStringLiteral("Ship Load-Out"), this);
-  fHeading->setObjectName(QStringLiteral("hdrLoadOut"));
 
   tbLoadOut = new QToolBar(this);
   tbLoadOut->setObjectName(QStringLiteral("tbLoadOut"));

@@ -10,6 +10,7 @@
 #include <array>
 #include <functional>
 
+class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -18,7 +19,7 @@ class QToolButton;
 
 namespace orbitra {
 
-class HeadingBar;
+class HeadingBar;  // window/OrbitraStyle.h
 
 class LoadOutPage : public QWidget {
   Q_OBJECT
@@ -51,7 +52,7 @@ class LoadOutPage : public QWidget {
 
  private:
   const rData& currentData() const;
-  QLineEdit* addField(class QFormLayout* form, const QString& name, const QString& label);
+  QLineEdit* addField(QFormLayout* form, const QString& name, const QString& label);
 
   Platform& fPlatform;
   DataSource fData;

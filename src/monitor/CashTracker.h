@@ -8,7 +8,6 @@
 
 namespace orbitra {
 
-inline constexpr int kCashHistoryPoints = 51;
 inline constexpr int64_t kDefaultGoalStep = 1000000;
 
 // One row of the earnings log.
@@ -20,10 +19,12 @@ struct CashChange {
 
 class CashTracker {
 public:
+  static constexpr int Points = 51;
+
   int64_t fCashGoal = 0;  // 0: not set, replaced by the current cash + 1,000,000
   int64_t fLastCash = 0;  // 0: no baseline yet
   int64_t fTopCash = 0;
-  std::array<int64_t, kCashHistoryPoints> fCashHistory{};  // index 50 is the newest
+  std::array<int64_t, Points> fCashHistory{};  // index 50 is the newest
 
   // A goal of 0 becomes cash + 1,000,000. Returns the goal in effect.
   int64_t DefaultGoal(int64_t cash);

@@ -53,6 +53,11 @@ public:
   // "Let pending messages run": one pass of the event loop.
   virtual void processEvents() = 0;
 
+  // The user's regional short-date and long-time formats as QDateTime format strings; the long time
+  // carries no time-zone field (Windows' long time has none). By default those of QLocale().
+  virtual QString shortDateFormat();
+  virtual QString longTimeFormat();
+
   // --- sound ---------------------------------------------------------------------------------------
   // Plays a wave file to its end before returning; nothing when the file does not exist or no
   // sound server is reachable.
@@ -87,6 +92,9 @@ public:
                                const QString& defaultSuffix) = 0;
   virtual QString existingDirectory(const QString& title, const QString& dir) = 0;
 };
+
+// A QDateTime format without its time-zone fields ("t" .. "tttt") and the blanks before them.
+QString withoutTimeZone(const QString& format);
 
 // The platform of this build (POSIX desktop or Windows).
 std::unique_ptr<Platform> createSystemPlatform();

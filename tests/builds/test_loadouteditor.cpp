@@ -76,11 +76,11 @@ class TestLoadOutEditor : public QObject {
   Q_OBJECT
 
   FakePlatform platform;
-  QTemporaryDir profile;
+  std::unique_ptr<QTemporaryDir> profileDir;  // fresh for every test
   std::unique_ptr<TfrmLoadOutEditor> editor;
 
   TfrmLoadOutEditor* newEditor() {
-    editor = std::make_unique<TfrmLoadOutEditor>(platform, [this] { return profile.path(); });
+    editor = std::make_unique<TfrmLoadOutEditor>(platform, [this] { return profileDir->path(); });
     editor->setAttribute(Qt::WA_DeleteOnClose, false);  // the test owns it
     return editor.get();
   }
@@ -94,11 +94,12 @@ class TestLoadOutEditor : public QObject {
  private Q_SLOTS:
   void init() {
     platform = FakePlatform();
-    QVERIFY(profile.isValid());
+    profileDir = std::make_unique<QTemporaryDir>();
+    QVERIFY(profileDir->isValid());
   }
   void cleanup() { editor.reset(); }
   void zzShot() {
-    QVERIFY(writeAll(profile.filePath(QStringLiteral("shiptemplate0.sw")), "First\r\nline two\r\n"));
+    QVERIFY(writeAll(profileDir->filePath(QStringLiteral("shiptemplate0.sw")), "First\r\nline two\r\n"));
     TfrmLoadOutEditor* form = newEditor();
     form->show();
     choose(child<QComboBox>(form, QStringLiteral("cboHull")), QStringLiteral("Wraith"));
@@ -106,7 +107,7 @@ class TestLoadOutEditor : public QObject {
     form->grab().save("/tmp/editor.png");
     auto* body = form->findChild<QWidget*>("pnlBody");
     qWarning() << body->minimumSizeHint() << body->size() << form->size() << body->sizeHint();
-    TfrmDLGExportToEvochron picker(profile.path(), form);
+    TfrmDLGExportToEvochron picker(profileDir->path(), form);
     picker.show();
     picker.grab().save("/tmp/picker.png");
   }
@@ -436,10 +437,10 @@ class TestLoadOutEditor : public QObject {
   }
 
   void exportPicksATemplateSlot() {
-    QVERIFY(writeAll(profile.filePath(QStringLiteral("shiptemplate0.sw")), "First\r\nline two\r\n"));
-    QVERIFY(writeAll(profile.filePath(QStringLiteral("shiptemplate3.sw")), "Fourth\n"));
-    QVERIFY(writeAll(profile.filePath(QStringLiteral("shiptemplate5.sw")), ""));  // no lines: keeps its name
-    QVERIFY(writeAll(profile.filePath(QStringLiteral("shiptemplate10.sw")), "Eleventh\n"));
+    QVERIFY(writeAll(profileDir->filePath(QStringLiteral("shiptemplate0.sw")), "First\r\nline two\r\n"));
+    QVERIFY(writeAll(profileDir->filePath(QStringLiteral("shiptemplate3.sw")), "Fourth\n"));
+    QVERIFY(writeAll(profileDir->filePath(QStringLiteral("shiptemplate5.sw")), ""));  // no lines: keeps its name
+    QVERIFY(writeAll(profileDir->filePath(QStringLiteral("shiptemplate10.sw")), "Eleventh\n"));
     TfrmLoadOutEditor* form = newEditor();
 
     QStringList listed;
@@ -470,7 +471,7 @@ class TestLoadOutEditor : public QObject {
     QVERIFY(fixedAndHeaderless);
     QCOMPARE(listed, QStringList({"First", "Slot 02", "Slot 03", "Fourth", "Slot 05", "Slot 06", "Slot 07", "Slot 08",
                                   "Slot 09", "Slot 10"}));
-    QCOMPARE(announced, QStringLiteral("Exporting to : ") + profile.path() + QStringLiteral("/shiptemplate3.sw"));
+    QCOMPARE(announced, QStringLiteral("Exporting to : ") + profileDir->path() + QStringLiteral("/shiptemplate3.sw"));
     QVERIFY(!form->findChild<TfrmDLGExportToEvochron*>());  // freed once closed
   }
 
@@ -506,7 +507,7 @@ class TestLoadOutEditor : public QObject {
 
   void unreadableTemplateReachesTheErrorHandler() {
     // A folder where a template file is expected cannot be read as one.
-    QVERIFY(QDir(profile.path()).mkdir(QStringLiteral("shiptemplate2.sw")));
+    QVERIFY(QDir(profileDir->path()).mkdir(QStringLiteral("shiptemplate2.sw")));
     TfrmLoadOutEditor* form = newEditor();
     bool pickerShown = false;
     whenModal<TfrmDLGExportToEvochron>([&](TfrmDLGExportToEvochron*) { pickerShown = true; });
@@ -517,7 +518,7 @@ class TestLoadOutEditor : public QObject {
   }
 
   void hostKeepsOneWindowAndReopensAFreshOne() {
-    auto host = std::make_unique<LoadOutEditorHost>(platform, [this] { return profile.path(); });
+    auto host = std::make_unique<LoadOutEditorHost>(platform, [this] { return profileDir->path(); });
     QVERIFY(!host->window());
     QPointer<TfrmLoadOutEditor> first = host->show();
     QVERIFY(first && first->isVisible());

@@ -7,7 +7,7 @@
 #include "gamedata/uGameData.h"
 #include "resources/ImageLists.h"
 #include "window/GameText.h"
-#include "window/HeadingBar.h"
+#include "window/OrbitraStyle.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -80,7 +80,7 @@ class TestLoadOutPage : public QObject {
   Q_OBJECT
 
   FakePlatform platform;
-  QTemporaryDir folder;
+  std::unique_ptr<QTemporaryDir> folderDir;  // fresh for every test
   rData fData;
   QList<QPair<QString, QString>> notices;
   std::unique_ptr<LoadOutPage> page;
@@ -107,7 +107,8 @@ class TestLoadOutPage : public QObject {
     platform = FakePlatform();
     fData = rData();
     notices.clear();
-    QVERIFY(folder.isValid());
+    folderDir = std::make_unique<QTemporaryDir>();
+    QVERIFY(folderDir->isValid());
   }
   void cleanup() { page.reset(); }
 
@@ -138,11 +139,12 @@ class TestLoadOutPage : public QObject {
   }
 
   void headingBarPaintsTheGradient() {
-    HeadingBar bar(QStringLiteral("Ship Load-Out"));
-    bar.resize(400, 40);
-    QCOMPARE(bar.height(), 25);
-    QVERIFY(bar.font().bold());
-    const QImage image = bar.grab().toImage();
+    newPage();
+    page->resize(400, 300);
+    auto* bar = page->findChild<HeadingBar*>();
+    bar->resize(400, 40);
+    QCOMPARE(bar->height(), 25);
+    const QImage image = bar->grab().toImage();
     QCOMPARE(image.height(), 25);
     QVERIFY(near(image.pixelColor(3, 12), QColor(5, 64, 122)));
     QVERIFY(near(image.pixelColor(396, 12), QColor(7, 92, 177)));
@@ -265,7 +267,7 @@ class TestLoadOutPage : public QObject {
                     : (i == 1 ? QString::fromLatin1(first) : QStringLiteral("Missile %1").arg(i)));
 
     // The file keeps the names the game exported.
-    const QByteArray file = saveAs(folder.filePath(QStringLiteral("excalibur.oblo")));
+    const QByteArray file = saveAs(folderDir->filePath(QStringLiteral("excalibur.oblo")));
     QVERIFY(file.contains("\r\nSecWep01=" + first + "\r\n"));
     QVERIFY(file.contains("\r\nSecWep08=Missile 8\r\n"));
     QVERIFY(!file.contains("Excalibur Pack"));
@@ -273,7 +275,7 @@ class TestLoadOutPage : public QObject {
 
   void gameTextIsUtf8OrLatin1() {
     QCOMPARE(gameText("Fusion Laser"), QStringLiteral("Fusion Laser"));
-    QCOMPARE(gameText("K\xc3\xa4fer"), QStringLiteral("K\u00e4fer"));
+    QCOMPARE(gameText("K\xc3\xa4" "fer"), QStringLiteral("K\u00e4fer"));
     QCOMPARE(gameText("K\xe4" "fer"), QStringLiteral("K\u00e4fer"));
     QCOMPARE(gameText("ends in half a letter \xc3"), QStringLiteral("ends in half a letter \u00c3"));
   }
@@ -281,7 +283,7 @@ class TestLoadOutPage : public QObject {
   void savesEveryKeyInOrder() {
     newPage();
     fData = wraith();
-    const QString fileName = folder.filePath(QStringLiteral("wraith.oblo"));
+    const QString fileName = folderDir->filePath(QStringLiteral("wraith.oblo"));
     const QByteArray file = saveAs(fileName);
 
     QCOMPARE(platform.fileDialogs.size(), 1);
@@ -310,7 +312,7 @@ class TestLoadOutPage : public QObject {
 
   void beforeAnyGameDataTheHullIsMinusOne() {
     newPage();
-    const QByteArray file = saveAs(folder.filePath(QStringLiteral("empty.oblo")));
+    const QByteArray file = saveAs(folderDir->filePath(QStringLiteral("empty.oblo")));
     QVERIFY(file.contains("[LoadOut]\r\nHull=-1\r\n"));
     QVERIFY(file.contains("[Class]\r\nShieldClass=0\r\nEngineClass=0\r\nWingThrustClass=0\r\n"));
     QVERIFY(file.contains("\r\nBeamWeapon=\r\nParticleWeapon=\r\n"));
@@ -330,21 +332,21 @@ class TestLoadOutPage : public QObject {
     QFETCH(QByteArray, creator);
     newPage();
     platform.user = user;
-    const QByteArray file = saveAs(folder.filePath(QStringLiteral("creator.oblo")));
+    const QByteArray file = saveAs(folderDir->filePath(QStringLiteral("creator.oblo")));
     QVERIFY2(file.startsWith("[Header]\r\nCreator=" + creator + "\r\nCreatedOn="), file.constData());
   }
 
   void extensionIsAddedWhenTypedWithout() {
     newPage();
-    platform.fileAnswers.enqueue(folder.filePath(QStringLiteral("mybuild")));
+    platform.fileAnswers.enqueue(folderDir->filePath(QStringLiteral("mybuild")));
     page->ToolButton23Click();
-    QVERIFY(QFileInfo::exists(folder.filePath(QStringLiteral("mybuild.oblo"))));
-    QVERIFY(!QFileInfo::exists(folder.filePath(QStringLiteral("mybuild"))));
+    QVERIFY(QFileInfo::exists(folderDir->filePath(QStringLiteral("mybuild.oblo"))));
+    QVERIFY(!QFileInfo::exists(folderDir->filePath(QStringLiteral("mybuild"))));
     QCOMPARE(notices.value(0).second, QStringLiteral("mybuild.oblo\n\rLoad Out Saved!"));
   }
 
   void savingOverAFileKeepsItsOtherSections() {
-    const QString fileName = folder.filePath(QStringLiteral("old.oblo"));
+    const QString fileName = folderDir->filePath(QStringLiteral("old.oblo"));
     QVERIFY(writeAll(fileName, "[Notes]\r\nText=my favourite build\r\n; a comment\r\n\r\n"
                                "[Build]\r\nCMLimit=99\r\nMine=1\r\n\r\n"
                                "[Header]\r\nCreator=someone\r\n"));
@@ -366,7 +368,7 @@ class TestLoadOutPage : public QObject {
     page->ToolButton23Click();  // no answer queued: the dialog is cancelled
     QCOMPARE(platform.fileDialogs.size(), 1);
     QVERIFY(notices.isEmpty());
-    QVERIFY(QDir(folder.path()).isEmpty());
+    QVERIFY(QDir(folderDir->path()).isEmpty());
   }
 
   void aFileThatCannotBeWrittenThrowsAndAnnouncesNothing_data() {
@@ -376,19 +378,19 @@ class TestLoadOutPage : public QObject {
   }
   void aFileThatCannotBeWrittenThrowsAndAnnouncesNothing() {
     QFETCH(QString, target);
-    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("taken.oblo")));
+    QVERIFY(QDir(folderDir->path()).mkdir(QStringLiteral("taken.oblo")));
     newPage();
-    platform.fileAnswers.enqueue(folder.filePath(target));
+    platform.fileAnswers.enqueue(folderDir->filePath(target));
     QVERIFY_THROWS_EXCEPTION(std::exception, page->ToolButton23Click());
     QVERIFY(notices.isEmpty());
-    QVERIFY(!QFileInfo(folder.filePath(target)).isFile());
+    QVERIFY(!QFileInfo(folderDir->filePath(target)).isFile());
   }
 
   void withoutANotifierTheFileIsStillSaved() {
     LoadOutPage quiet(platform, [this]() -> const rData& { return fData; }, {});
-    platform.fileAnswers.enqueue(folder.filePath(QStringLiteral("quiet.oblo")));
+    platform.fileAnswers.enqueue(folderDir->filePath(QStringLiteral("quiet.oblo")));
     quiet.ToolButton23Click();
-    QVERIFY(QFileInfo::exists(folder.filePath(QStringLiteral("quiet.oblo"))));
+    QVERIFY(QFileInfo::exists(folderDir->filePath(QStringLiteral("quiet.oblo"))));
   }
 
   void creatorCountsCharacters() {

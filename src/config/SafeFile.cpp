@@ -1,0 +1,155 @@
+#include "config/SafeFile.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <system_error>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace fs = std::filesystem;
+
+namespace orbitra {
+
+namespace {
+
+std::string describe(int err) { return std::error_code(err, std::generic_category()).message(); }
+
+int syncHandle(std::FILE* f) {
+#ifdef _WIN32
+  return _commit(_fileno(f));
+#else
+  return ::fsync(fileno(f));
+#endif
+}
+
+}  // namespace
+
+std::optional<std::string> ReadFileIfExists(const std::string& path) {
+  std::error_code ec;
+  const fs::file_status st = fs::status(path, ec);
+  if (ec && ec != std::errc::no_such_file_or_directory)
+    throw FileError("Cannot read \"" + path + "\": " + ec.message());
+  if (!fs::exists(st)) return std::nullopt;
+  if (fs::is_directory(st)) throw FileError("Cannot read \"" + path + "\": it is a folder, not a file");
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) {
+    const int err = errno;
+    if (err == ENOENT) return std::nullopt;  // vanished between the two looks
+    throw FileError("Cannot open \"" + path + "\": " + describe(err));
+  }
+  std::string content;
+  char buffer[64 * 1024];
+  size_t got;
+  while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0) content.append(buffer, got);
+  const bool bad = std::ferror(f);
+  const int err = errno;
+  std::fclose(f);
+  if (bad) throw FileError("Cannot read \"" + path + "\": " + describe(err));
+  return content;
+}
+
+std::string TemporaryNameBeside(const std::string& target) {
+  static std::atomic<unsigned> counter{0};
+  static const unsigned long long seed = [] {
+    std::random_device rd;
+    return (static_cast<unsigned long long>(rd()) << 32) ^ rd();
+  }();
+  const fs::path p(target);
+  const std::string folder = p.parent_path().string();
+  const std::string name = p.filename().string();
+  for (;;) {
+    char suffix[40];
+    std::snprintf(suffix, sizeof suffix, ".%llx%x.tmp", seed & 0xFFFFFFFFFFull, counter.fetch_add(1));
+    const std::string candidate = (folder.empty() ? std::string() : folder + "/") + "." + name + suffix;
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(candidate, ec))) return candidate;
+  }
+}
+
+void SyncFileToDisk(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb+");
+  if (!f) return;
+  syncHandle(f);
+  std::fclose(f);
+}
+
+SafeFileWriter::SafeFileWriter(std::string target) : fTarget(std::move(target)) {
+  // The exclusive mode makes sure we never write into a file that another writer just created.
+  for (int attempt = 0; attempt < 16 && !fFile; ++attempt) {
+    fTempName = TemporaryNameBeside(fTarget);
+    fFile = std::fopen(fTempName.c_str(), "wbx");
+    if (!fFile && errno != EEXIST) break;
+  }
+  if (!fFile) {
+    const int err = errno;
+    throw FileError("Cannot write \"" + fTarget + "\": " + describe(err));
+  }
+}
+
+SafeFileWriter::~SafeFileWriter() {
+  if (fFile) std::fclose(fFile);
+  if (!fCommitted) {
+    std::error_code ec;
+    fs::remove(fTempName, ec);
+  }
+}
+
+void SafeFileWriter::fail(const std::string& what) {
+  const int err = errno;
+  if (fFile) std::fclose(fFile);
+  fFile = nullptr;
+  std::error_code ec;
+  fs::remove(fTempName, ec);
+  throw FileError("Cannot write \"" + fTarget + "\": " + what + (err ? ": " + describe(err) : std::string()));
+}
+
+void SafeFileWriter::write(std::string_view bytes) {
+  if (!fFile) throw FileError("Cannot write \"" + fTarget + "\": the file is already closed");
+  errno = 0;
+  if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), fFile) != bytes.size()) fail("write failed");
+}
+
+void SafeFileWriter::commit() {
+  if (!fFile) throw FileError("Cannot write \"" + fTarget + "\": the file is already closed");
+  errno = 0;
+  if (std::fflush(fFile) != 0) fail("write failed");
+  if (syncHandle(fFile) != 0) fail("flush to disk failed");
+  std::FILE* f = fFile;
+  fFile = nullptr;
+  if (std::fclose(f) != 0) fail("write failed");
+  std::error_code ec;
+  // The new file keeps the permissions the player gave the old one.
+  const fs::file_status old = fs::status(fTarget, ec);
+  if (!ec && fs::is_regular_file(old)) fs::permissions(fTempName, old.permissions(), ec);
+  ec.clear();
+  if (fTime) {
+    fs::last_write_time(fTempName, *fTime, ec);
+    if (ec) {
+      errno = ec.value();
+      fail("cannot set the modification time");
+    }
+  }
+  fs::rename(fTempName, fTarget, ec);
+  if (ec) {
+    const std::string reason = ec.message();
+    fs::remove(fTempName, ec);
+    throw FileError("Cannot write \"" + fTarget + "\": " + reason);
+  }
+  fCommitted = true;
+}
+
+void WriteFileSafely(const std::string& target, std::string_view bytes) {
+  SafeFileWriter writer(target);
+  writer.write(bytes);
+  writer.commit();
+}
+
+}  // namespace orbitra

@@ -1,0 +1,377 @@
+#include "config/Settings.h"
+
+#include "backup/uFileUtils.h"
+
+#include <stdexcept>
+
+namespace orbitra {
+
+namespace {
+
+using T = CfgType;
+using D = CfgDefault;
+constexpr unsigned Start = ReadAtStartUp, Dlg = ReadByDialog | WrittenByDialog, Shut = WrittenAtShutdown,
+                   Else = UsedElsewhere;
+
+std::vector<ConfigKey> buildTable() {
+  std::vector<ConfigKey> t;
+  auto add = [&t](CfgKey id, const char* section, const char* key, CfgType type, CfgDefault kind, const char* def,
+                  unsigned uses, int dialogOrder) -> ConfigKey& {
+    if (static_cast<int>(id) != static_cast<int>(t.size()))
+      throw std::logic_error("configuration key table out of order");
+    t.push_back(ConfigKey{id, section, key, type, kind, def, uses, dialogOrder});
+    return t.back();
+  };
+  // The dialog order is the order in which the settings dialog writes its keys back.
+  add(CfgKey::UpdateSpeed, "Options", "UpdateSpeed", T::Integer, D::Text, "1000", Start | Dlg, 1);
+  add(CfgKey::ReadEnable, "Options", "ReadEnable", T::Boolean, D::Text, "1", Start | Dlg, 2);
+  add(CfgKey::Logging, "Options", "Logging", T::Boolean, D::Text, "1", Start | Dlg, 3);
+  add(CfgKey::DoNotifiers, "Options", "DoNotifiers", T::Boolean, D::Text, "1", Start | Dlg | Shut, 25);
+  add(CfgKey::OnTop, "Options", "OnTop", T::Boolean, D::Text, "1", Start | Dlg | Else, 24);
+  add(CfgKey::PerodicEnable, "Options", "PerodicEnable", T::Boolean, D::Text, "1", Dlg | Else, 16);
+  add(CfgKey::DailyEnable, "Options", "DailyEnable", T::Boolean, D::Text, "1", Dlg | Else, 17);
+  add(CfgKey::QuestEnable, "Options", "QuestEnable", T::Boolean, D::Text, "1", Dlg | Else, 18);
+  add(CfgKey::ModBackup, "Options", "ModBackup", T::Boolean, D::Text, "1", Dlg, 20);
+  add(CfgKey::ModOverwrite, "Options", "ModOverwrite", T::Boolean, D::Text, "1", Dlg, 21);
+  add(CfgKey::LastHour, "Options", "LastHour", T::Integer, D::CurrentHour, "", Start | Shut | Else, 0);
+  add(CfgKey::LastDay, "Options", "LastDay", T::Integer, D::CurrentDay, "", Start | Shut | Else, 0);
+  add(CfgKey::CurrentPilot, "Options", "CurrentPilot", T::Integer, D::Text, "0", Start | Shut, 0);
+
+  add(CfgKey::GamesLegacy, "Games", "Legacy", T::String, D::Drive, "\\sw3dg\\EvochronLegacySE\\EvochronLegacySE.exe",
+      Start | Dlg, 5)
+      .gamesField = &GamesRec::Legacy;
+  add(CfgKey::GamesLegacySteam, "Games", "LegacySteam", T::String, D::Text, "steam://rungameid/398170", Start | Dlg, 4)
+      .gamesField = &GamesRec::LegacySteam;
+  add(CfgKey::GamesLegends, "Games", "Legends", T::String, D::Drive, "\\sw3dg\\EvochronLegends\\EvochronLegends.exe",
+      Start | Dlg, 6)
+      .gamesField = &GamesRec::Legends;
+  add(CfgKey::GamesAlliance, "Games", "Alliance", T::String, D::Drive,
+      "\\sw3dg\\evochronalliance\\EvochronAlliance.exe", Start | Dlg, 7)
+      .gamesField = &GamesRec::Alliance;
+  add(CfgKey::GamesRenegades, "Games", "Renegades", T::String, D::Drive,
+      "\\sw3dg\\EvochronRenegades\\EvochronRenegades.EXE", Start | Dlg, 8)
+      .gamesField = &GamesRec::Renegades;
+  add(CfgKey::GamesMercenary, "Games", "Mercenary", T::String, D::Drive,
+      "\\sw3dg\\EvochronMercenary\\EvochronMercenary.exe", Start | Dlg, 9)
+      .gamesField = &GamesRec::Mercenary;
+  add(CfgKey::GamesArvochConflict, "Games", "ArvochConflict", T::String, D::Text, "", Start | Dlg, 11).gamesField =
+      &GamesRec::ArvochConflict;
+  add(CfgKey::GamesArvochAlliance, "Games", "ArvochAlliance", T::String, D::Text, "", Start | Dlg, 12).gamesField =
+      &GamesRec::ArvochAlliance;
+  add(CfgKey::GamesStarWraith2, "Games", "StarWraith2", T::String, D::Text, "", Start | Dlg, 13).gamesField =
+      &GamesRec::StarWraith2;
+  add(CfgKey::GamesStarWraith3, "Games", "StarWraith3", T::String, D::Text, "", Start | Dlg, 14).gamesField =
+      &GamesRec::StarWraith3;
+  add(CfgKey::GamesRiftSpace, "Games", "RiftSpace", T::String, D::Text, "", Start | Dlg, 15).gamesField =
+      &GamesRec::RiftSpace;
+
+  add(CfgKey::LegacyProfile, "Directories", "LegacyProfile", T::String, D::Documents, "EvochronLegacySE\\", Start | Dlg,
+      10)
+      .stringField = &optionsRec::LegacyProfile;
+  add(CfgKey::Backup, "Directories", "Backup", T::String, D::Data, "Backups\\", Start | Dlg, 19).stringField =
+      &optionsRec::BackupDir;
+  add(CfgKey::ModRepository, "Directories", "ModRepository", T::String, D::Data, "Mod\\", Start | Dlg, 22).stringField =
+      &optionsRec::ModRepositoryDir;
+  add(CfgKey::TourGuides, "Directories", "TourGuides", T::String, D::Data, "Tours\\", Start | Dlg, 23).stringField =
+      &optionsRec::TourGuidesDir;
+
+  add(CfgKey::SoundSlotFull, "Sounds", "SlotFull", T::String, D::Program, "Sounds\\alert1.wav", Start | Dlg, 26)
+      .soundField = &SoundRec::SlotFull;
+  add(CfgKey::SoundCargoFull, "Sounds", "CargoFull", T::String, D::Program, "Sounds\\alert2.wav", Start | Dlg, 27)
+      .soundField = &SoundRec::CargoFull;
+  add(CfgKey::SoundCashGoalReached, "Sounds", "CashGoalReached", T::String, D::Program, "Sounds\\alert3.wav",
+      Start | Dlg, 28)
+      .soundField = &SoundRec::CashGoalReached;
+  add(CfgKey::SoundBackupCreated, "Sounds", "BackupCreated", T::String, D::Program, "Sounds\\alert4.wav", Start | Dlg,
+      29)
+      .soundField = &SoundRec::BackupCreated;
+  add(CfgKey::SoundApproachWaypoint, "Sounds", "ApproachWaypoint", T::String, D::Program, "Sounds\\alert5.wav",
+      Start | Dlg, 32)
+      .soundField = &SoundRec::ApproachWaypoint;
+  add(CfgKey::SoundDailyBackup, "Sounds", "DailyBackup", T::String, D::Program, "Sounds\\alert6.wav", Start | Dlg, 30)
+      .soundField = &SoundRec::DailyBackup;
+  add(CfgKey::SoundQuestBackup, "Sounds", "QuestBackup", T::String, D::Program, "Sounds\\alert7.wav", Start | Dlg, 31)
+      .soundField = &SoundRec::QuestBackup;
+
+  // A cash goal of 0 means: the current cash + 1000000.
+  add(CfgKey::CashGoal, "Goal", "CashGoal", T::Cash, D::Text, "0", Start | Shut | Else, 0);
+  for (int i = 0; i < kCashHistoryPoints; ++i) {
+    const std::string key = "Value" + std::to_string(i);
+    add(GraphValueKey(i), "Graph", key.c_str(), T::Cash, D::Text, "0", Start | Shut, 0);
+  }
+  add(CfgKey::GraphTopValue, "Graph", "TopValue", T::Cash, D::Text, "0", Start | Shut, 0);
+  add(CfgKey::OrbitraTop, "Orbitra", "Top", T::Integer, D::DesignedTop, "", Start | Else, 0);
+  add(CfgKey::OrbitraLeft, "Orbitra", "Left", T::Integer, D::DesignedLeft, "", Start | Else, 0);
+  add(CfgKey::OrbitraPage, "Orbitra", "Page", T::Integer, D::Text, "0", Start | Else, 0);
+  return t;
+}
+
+std::string native(const std::string& windowsPath) {
+  const std::string delimiter = AddTrailingPathDelimiter("x").substr(1);
+  std::string out;
+  for (char c : windowsPath) out += c == '\\' ? delimiter : std::string(1, c);
+  return out;
+}
+
+const ConfigKey& checked(CfgKey id, CfgType type) {
+  const ConfigKey& k = KeyInfo(id);
+  if (k.type != type) throw std::logic_error("configuration key " + k.section + "/" + k.key + " has another type");
+  return k;
+}
+
+std::string* memoryField(const ConfigKey& k, optionsRec& options) {
+  if (k.stringField) return &(options.*k.stringField);
+  if (k.gamesField) return &(options.Games.*k.gamesField);
+  if (k.soundField) return &(options.Sounds.*k.soundField);
+  return nullptr;
+}
+
+}  // namespace
+
+CfgKey GraphValueKey(int i) {
+  if (i < 0 || i >= kCashHistoryPoints) throw std::out_of_range("graph value index " + std::to_string(i));
+  return static_cast<CfgKey>(static_cast<int>(CfgKey::GraphValue0) + i);
+}
+
+const std::vector<ConfigKey>& ConfigKeys() {
+  static const std::vector<ConfigKey> table = buildTable();
+  return table;
+}
+
+const ConfigKey& KeyInfo(CfgKey id) {
+  const auto& table = ConfigKeys();
+  const int index = static_cast<int>(id);
+  if (index < 0 || index >= static_cast<int>(table.size())) throw std::out_of_range("configuration key id");
+  return table[static_cast<size_t>(index)];
+}
+
+std::vector<CfgKey> DialogKeys() {
+  std::vector<CfgKey> keys;
+  for (int order = 1;; ++order) {
+    bool found = false;
+    for (const ConfigKey& k : ConfigKeys())
+      if (k.dialogOrder == order) {
+        keys.push_back(k.id);
+        found = true;
+      }
+    if (!found) return keys;
+  }
+}
+
+std::string DefaultText(CfgKey id, const DefaultContext& context) {
+  const ConfigKey& k = KeyInfo(id);
+  switch (k.defaultKind) {
+    case D::Text:
+      return k.defaultText;
+    case D::Drive:
+      return context.drive + k.defaultText;
+    case D::Documents:
+      return context.documents + native(k.defaultText);
+    case D::Data:
+      return context.data + native(k.defaultText);
+    case D::Program:
+      return context.program + native(k.defaultText);
+    case D::CurrentHour:
+      return std::to_string(context.currentHour);
+    case D::CurrentDay:
+      return std::to_string(context.currentDay);
+    case D::DesignedTop:
+      return std::to_string(context.designedTop);
+    case D::DesignedLeft:
+      return std::to_string(context.designedLeft);
+  }
+  return k.defaultText;
+}
+
+std::string ReadConfigString(TBigIniFile& ini, CfgKey id, const DefaultContext& context) {
+  const ConfigKey& k = checked(id, T::String);
+  return ini.ReadString(k.section, k.key, DefaultText(id, context));
+}
+
+int32_t ReadConfigInteger(TBigIniFile& ini, CfgKey id, const DefaultContext& context) {
+  const ConfigKey& k = checked(id, T::Integer);
+  return ini.ReadInteger(k.section, k.key, StrToInt32(DefaultText(id, context)).value_or(0));
+}
+
+bool ReadConfigBool(TBigIniFile& ini, CfgKey id, const DefaultContext& context) {
+  const ConfigKey& k = checked(id, T::Boolean);
+  return ini.ReadBool(k.section, k.key, StrToInt32(DefaultText(id, context)).value_or(0) != 0);
+}
+
+int64_t ReadConfigCash(TBigIniFile& ini, CfgKey id, const DefaultContext& context) {
+  const ConfigKey& k = checked(id, T::Cash);
+  return ReadCash(ini, k.section, k.key, StrToInt32(DefaultText(id, context)).value_or(0));
+}
+
+void WriteConfigString(TBigIniFile& ini, CfgKey id, const std::string& value) {
+  const ConfigKey& k = checked(id, T::String);
+  ini.WriteString(k.section, k.key, value);
+}
+
+void WriteConfigInteger(TBigIniFile& ini, CfgKey id, int32_t value) {
+  const ConfigKey& k = checked(id, T::Integer);
+  ini.WriteInteger(k.section, k.key, value);
+}
+
+void WriteConfigBool(TBigIniFile& ini, CfgKey id, bool value) {
+  const ConfigKey& k = checked(id, T::Boolean);
+  ini.WriteBool(k.section, k.key, value);
+}
+
+void WriteConfigCash(TBigIniFile& ini, CfgKey id, int64_t value) {
+  const ConfigKey& k = checked(id, T::Cash);
+  WriteCash(ini, k.section, k.key, value);
+}
+
+void WriteCash(TBigIniFile& ini, const std::string& section, const std::string& key, int64_t value) {
+  if (value >= INT32_MIN && value <= INT32_MAX)
+    ini.WriteInteger(section, key, static_cast<int32_t>(value));
+  else
+    ini.WriteString(section, key, std::to_string(value));
+}
+
+int64_t ReadCash(TBigIniFile& ini, const std::string& section, const std::string& key, int64_t def) {
+  const std::string text = ini.ReadString(section, key, std::string());
+  if (const auto small = StrToInt32(text)) return *small;
+  // A value outside 32 bits is stored as its full decimal: an optional "-" and digits only.
+  const size_t digits = !text.empty() && text[0] == '-' ? 1 : 0;
+  if (text.size() == digits || text.size() - digits > 19) return def;
+  for (size_t i = digits; i < text.size(); ++i)
+    if (text[i] < '0' || text[i] > '9') return def;
+  try {
+    return std::stoll(text);
+  } catch (const std::exception&) {
+    return def;  // beyond 64 bits
+  }
+}
+
+void BuildDataFolders(const std::string& dataFolder, optionsRec& options) {
+  const std::string data = AddTrailingPathDelimiter(dataFolder);
+  ForceDirectories(data);
+  options.ConfigFile = data + "Orbitra.cfg";
+  options.BackupDir = data + native("Backups\\");
+  options.DatabaseDir = data + native("Database\\");
+  options.ModRepositoryDir = data + native("Mod\\");
+  options.TourGuidesDir = data + native("Tours\\");
+  for (const std::string* folder :
+       {&options.BackupDir, &options.DatabaseDir, &options.ModRepositoryDir, &options.TourGuidesDir})
+    ForceDirectories(*folder);
+}
+
+void LoadStartupSettings(TBigIniFile& ini, const DefaultContext& context, optionsRec& options, StartupValues& values) {
+  for (const ConfigKey& k : ConfigKeys()) {
+    if (!(k.uses & ReadAtStartUp)) continue;
+    if (std::string* field = memoryField(k, options)) *field = ReadConfigString(ini, k.id, context);
+  }
+  options.UpdateSpeed = ReadConfigInteger(ini, CfgKey::UpdateSpeed, context);
+  options.ReadEnable = ReadConfigBool(ini, CfgKey::ReadEnable, context);
+  options.Logging = ReadConfigBool(ini, CfgKey::Logging, context);
+  options.DoNotifiers = ReadConfigBool(ini, CfgKey::DoNotifiers, context);
+  values.LastHour = ReadConfigInteger(ini, CfgKey::LastHour, context);
+  values.LastDay = ReadConfigInteger(ini, CfgKey::LastDay, context);
+  values.CurrentPilot = ReadConfigInteger(ini, CfgKey::CurrentPilot, context);
+  values.CashGoal = ReadConfigCash(ini, CfgKey::CashGoal, context);
+  for (int i = 0; i < kCashHistoryPoints; ++i)
+    values.CashHistory[static_cast<size_t>(i)] = ReadConfigCash(ini, GraphValueKey(i), context);
+  values.TopCash = ReadConfigCash(ini, CfgKey::GraphTopValue, context);
+  values.OnTop = ReadConfigBool(ini, CfgKey::OnTop, context);
+  values.OrbitraTop = ReadConfigInteger(ini, CfgKey::OrbitraTop, context);
+  values.OrbitraLeft = ReadConfigInteger(ini, CfgKey::OrbitraLeft, context);
+  values.OrbitraPage = ReadConfigInteger(ini, CfgKey::OrbitraPage, context);
+}
+
+// --- ConfigValues ---------------------------------------------------------------------------------
+
+std::string ConfigValues::text(CfgKey id) const { return fText[static_cast<size_t>(id)]; }
+int32_t ConfigValues::integer(CfgKey id) const { return StrToInt32(text(id)).value_or(0); }
+bool ConfigValues::boolean(CfgKey id) const { return integer(id) != 0; }
+bool ConfigValues::has(CfgKey id) const { return fHas[static_cast<size_t>(id)]; }
+
+void ConfigValues::set(CfgKey id, const std::string& value) {
+  fText[static_cast<size_t>(id)] = value;
+  fHas[static_cast<size_t>(id)] = true;
+}
+void ConfigValues::set(CfgKey id, int32_t value) { set(id, std::to_string(value)); }
+void ConfigValues::set(CfgKey id, bool value) { set(id, std::string(value ? "1" : "0")); }
+
+ConfigValues LoadDialogSettings(TBigIniFile& ini, const DefaultContext& context, const optionsRec& memory) {
+  ConfigValues values;
+  for (const ConfigKey& k : ConfigKeys()) {
+    if (!(k.uses & ReadByDialog)) continue;
+    switch (k.type) {
+      case T::String: {
+        std::string def = DefaultText(k.id, context);
+        if (k.id == CfgKey::Backup) def = memory.BackupDir;
+        if (k.id == CfgKey::ModRepository) def = memory.ModRepositoryDir;
+        if (k.id == CfgKey::TourGuides) def = memory.TourGuidesDir;
+        values.set(k.id, ini.ReadString(k.section, k.key, def));
+        break;
+      }
+      case T::Integer:
+        values.set(k.id, ReadConfigInteger(ini, k.id, context));
+        break;
+      case T::Boolean:
+        values.set(k.id, k.id == CfgKey::DoNotifiers ? ini.ReadBool(k.section, k.key, memory.DoNotifiers)
+                                                     : ReadConfigBool(ini, k.id, context));
+        break;
+      case T::Cash:
+        values.set(k.id, std::to_string(ReadConfigCash(ini, k.id, context)));
+        break;
+    }
+  }
+  return values;
+}
+
+void WriteDialogSettings(TBigIniFile& ini, const ConfigValues& values) {
+  for (CfgKey id : DialogKeys()) {
+    const ConfigKey& k = KeyInfo(id);
+    switch (k.type) {
+      case T::String:
+        ini.WriteString(k.section, k.key, values.text(id));
+        break;
+      case T::Integer:
+        ini.WriteInteger(k.section, k.key, values.integer(id));
+        break;
+      case T::Boolean:
+        ini.WriteBool(k.section, k.key, values.boolean(id));
+        break;
+      case T::Cash:
+        ini.WriteString(k.section, k.key, values.text(id));
+        break;
+    }
+  }
+}
+
+void ApplyDialogSettings(const ConfigValues& values, optionsRec& options) {
+  options.UpdateSpeed = values.integer(CfgKey::UpdateSpeed);
+  options.ReadEnable = values.boolean(CfgKey::ReadEnable);
+  options.Logging = values.boolean(CfgKey::Logging);
+  options.DoNotifiers = values.boolean(CfgKey::DoNotifiers);
+  for (CfgKey id : DialogKeys()) {
+    std::string* field = memoryField(KeyInfo(id), options);
+    if (!field) continue;
+    *field = values.text(id);
+    if (id == CfgKey::LegacyProfile || id == CfgKey::Backup) *field = AddTrailingPathDelimiter(*field);
+  }
+}
+
+void WriteShutdownSettings(TBigIniFile& ini, const ShutdownValues& values) {
+  WriteConfigBool(ini, CfgKey::DoNotifiers, values.DoNotifiers);
+  WriteConfigInteger(ini, CfgKey::LastHour, values.LastHour);
+  WriteConfigInteger(ini, CfgKey::LastDay, values.LastDay);
+  WriteConfigInteger(ini, CfgKey::CurrentPilot, values.CurrentPilot);
+  WriteConfigCash(ini, CfgKey::CashGoal, values.CashGoal);
+  for (int i = 0; i < kCashHistoryPoints; ++i)
+    WriteConfigCash(ini, GraphValueKey(i), values.CashHistory[static_cast<size_t>(i)]);
+  WriteConfigCash(ini, CfgKey::GraphTopValue, values.TopCash);
+}
+
+std::string ConfigBackupName(const std::string& configFile) { return ChangeFileExt(configFile, ".bak"); }
+
+bool BackupConfigFile(const std::string& configFile) {
+  const std::string backup = ConfigBackupName(configFile);
+  RemoveFile(backup);
+  return CopyFileKeepTime(configFile, backup);
+}
+
+}  // namespace orbitra

@@ -1,0 +1,27 @@
+#include "platform/Platform.h"
+
+#include <QLocale>
+
+namespace orbitra {
+
+QString withoutTimeZone(const QString& format) {
+  QString out;
+  bool quoted = false;
+  for (qsizetype i = 0; i < format.size(); ++i) {
+    const QChar c = format.at(i);
+    if (c == QLatin1Char('\'')) quoted = !quoted;
+    if (!quoted && c == QLatin1Char('t')) {
+      while (i + 1 < format.size() && format.at(i + 1) == QLatin1Char('t')) ++i;
+      while (out.endsWith(QLatin1Char(' '))) out.chop(1);
+      continue;
+    }
+    out += c;
+  }
+  return out.trimmed();
+}
+
+QString Platform::shortDateFormat() { return QLocale().dateFormat(QLocale::ShortFormat); }
+
+QString Platform::longTimeFormat() { return withoutTimeZone(QLocale().timeFormat(QLocale::LongFormat)); }
+
+}  // namespace orbitra

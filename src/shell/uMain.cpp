@@ -1,0 +1,360 @@
+#include "shell/uMain.h"
+
+#include "backup/uFileUtils.h"
+#include "config/SettingsPaths.h"
+#include "config/uBigIni.h"
+#include "gamedata/uStringUtils.h"
+#include "resources/ImageLists.h"
+#include "shell/uSplash.h"
+#include "window/uOrbitra.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QProgressBar>
+#include <QSystemTrayIcon>
+#include <QTimer>
+
+namespace orbitra {
+
+namespace {
+
+using Handler = void (TfrmMain::*)();
+
+struct ActionInfo {
+  const char* name;
+  const char* category;
+  const char* caption;
+  int image;
+  Handler handler;  // nullptr: the action has nothing to do and is shown disabled
+  bool enabled = true;
+  bool visible = true;
+  const char* shortcut = nullptr;
+};
+
+// The action list in its designed order.
+const ActionInfo kActions[] = {
+    {"actApplicationExit", "Application", "Exit", 8, &TfrmMain::actApplicationExitExecute, true, true, "Alt+F4"},
+    {"actApplicationSettings", "Application", "Settings", 3, &TfrmMain::actApplicationSettingsExecute},
+    {"actLaunchEvochronLegacySE", "Launch", "Evochron Legacy SE", 0, &TfrmMain::actLaunchEvochronLegacySEExecute},
+    {"actBackupPerodic", "Backups", "Perodic (60 min.) Backup", 6, &TfrmMain::actBackupPerodicExecute},
+    {"actBackupDaily", "Backups", "Daily Date Stamped Backup", 6, &TfrmMain::actBackupDailyExecute},
+    {"actBackupProfile", "Backups", "On Demand Profile Backup", 6, &TfrmMain::actBackupProfileExecute},
+    {"actMainShowMainWindow", "Main", "Show Orbitra Window", 19, &TfrmMain::actMainShowMainWindowExecute},
+    {"actLaunchAlliance", "Launch", "Evochron Alliance", 13, &TfrmMain::actLaunchAllianceExecute},
+    {"actLaunchLegends", "Launch", "Evochron Legends", 14, &TfrmMain::actLaunchLegendsExecute},
+    {"actLaunchMercenary", "Launch", "Evochron Mercenary", 15, &TfrmMain::actLaunchMercenaryExecute},
+    {"actLaunchRenegades", "Launch", "Evochron Renegades", 16, &TfrmMain::actLaunchRenegadesExecute},
+    {"actLaunchLegacyViaSteam", "Launch", "Evochron Legacy SE Via Steam", 17, &TfrmMain::actLaunchLegacyViaSteamExecute},
+    {"actHelpAbout", "Help", "About", 9, &TfrmMain::actHelpAboutExecute},
+    {"actMainOrbitraOSD", "Main", "Orbitra OSD", 18, &TfrmMain::actMainOrbitraOSDExecute, false},
+    {"actBackupQuests", "Backups", "Quests Back Up", 6, &TfrmMain::actBackupQuestsExecute},
+    {"actMainModManager", "Main", "SE Mod Manager", 20, nullptr, false},
+    {"actBackupViewDir", "Backups", "View Backup Directory", 22, &TfrmMain::actBackupViewDirExecute},
+    {"actLaunchRiftSpace", "Launch", "RiftSpace", 21, &TfrmMain::actLaunchRiftSpaceExecute},
+    {"actLaunchStarWraith2", "Launch", "Star Wraith 2", 26, &TfrmMain::actLaunchStarWraith2Execute},
+    {"actLaunchStarWraith3", "Launch", "Star Wraith 3", 27, &TfrmMain::actLaunchStarWraith3Execute},
+    {"actLaunchArvochConflict", "Launch", "Arvoch Conflict", 28, &TfrmMain::actLaunchArvochConflictExecute},
+    {"actLaunchArvochAllianceSE", "Launch", "Arvoch Alliance SE", 29, &TfrmMain::actLaunchArvochAllianceSEExecute},
+    {"actHelpCustomization", "Help", "Customization Guide", 31, nullptr},
+    {"actHelpStrat", "Help", "Strategy Guide", 31, nullptr, false, false},
+    {"actHelpReadme", "Help", "Evochron Legacy SE Readme", 32, nullptr},
+    {"actHelpContents", "Help", "Orbitra Help Contents", 30, nullptr},
+    {"actMainTourGuide", "Main", "Tour Guide", 33, nullptr, false},
+    {"actMainLoadOutEditor", "Main", "Ship Configurator", 34, &TfrmMain::actMainLoadOutEditorExecute},
+    {"actMainNewsViewer", "Main", "Legacy In-Game News Viewer", 35, &TfrmMain::actMainNewsViewerExecute},
+    {"actToolsRestoreConfig", "Tools", "Restore Settings from Last Back-Up", 36, &TfrmMain::actToolsRestoreConfigExecute},
+};
+
+// The tray menu: an action name, "-" for a separator, ">caption|image" to open a sub-menu and "<"
+// to close it.
+const char* const kTrayMenu[] = {
+    "actMainShowMainWindow", "-", "actLaunchEvochronLegacySE", "actLaunchLegacyViaSteam",
+    ">Other Editions|28", "actLaunchAlliance", "actLaunchRenegades", "actLaunchLegends", "actLaunchMercenary", "-",
+    ">Arvoch|29", "actLaunchArvochConflict", "actLaunchArvochAllianceSE", "<", "-",
+    ">Other StarWraith Games|21", "actLaunchStarWraith2", "actLaunchStarWraith3", "-", "actLaunchRiftSpace", "<",
+    "<", "-",
+    "actMainOrbitraOSD", "actMainModManager", "actMainTourGuide", "actMainLoadOutEditor", "actMainNewsViewer", "-",
+    ">Backups|6", "actBackupPerodic", "actBackupDaily", "-", "actBackupProfile", "-", "actBackupQuests", "-",
+    "actBackupViewDir", "<",
+    ">Tools|36", "actToolsRestoreConfig", "<", "-",
+    ">Help Documents|30", "actHelpContents", "-", "actHelpCustomization", "actHelpStrat", "-", "actHelpReadme", "<",
+    "-", "actHelpAbout", "-", "actApplicationSettings", "-", "actApplicationExit",
+};
+
+}  // namespace
+
+TfrmMain::TfrmMain(Platform& platform, const QString& dataDirOverride, QWidget* parent)
+    : QWidget(parent), fPlatform(platform), fDataDirOverride(dataDirOverride) {
+  setObjectName(QStringLiteral("frmMain"));
+  setWindowTitle(QStringLiteral("Orbitra"));
+  setFixedSize(297, 91);
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+
+  // The single-instance check is made while the form's parts are made, before start-up.
+  fTerminated = !fPlatform.acquireSingleInstance(QString::fromLatin1(kInstanceIdentifier));
+
+  auto makeTimer = [this](const char* name, int interval, void (TfrmMain::*slot)()) {
+    auto* t = new QTimer(this);
+    t->setObjectName(QString::fromLatin1(name));
+    t->setInterval(interval);
+    connect(t, &QTimer::timeout, this, slot);
+    return t;
+  };
+  fTmrMain = makeTimer("tmrMain", 1150, &TfrmMain::tmrMainTimer);
+  fTmrUpdate = makeTimer("tmrUpdate", 500, &TfrmMain::tmrUpdateTimer);
+  fTmrUpdateBUList = makeTimer("tmrUpdateBUList", 1000, &TfrmMain::tmrUpdateBUListTimer);
+  fTmrDailyEvents = makeTimer("tmrDailyEvents", 1000, &TfrmMain::tmrDailyEventsTimer);
+
+  buildActions();
+  buildTrayMenu();
+
+  fTray = new QSystemTrayIcon(appIcon(), this);
+  fTray->setObjectName(QStringLiteral("sysTray"));
+  fTray->setContextMenu(fPopMain);
+  connect(fTray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+    switch (reason) {
+      case QSystemTrayIcon::DoubleClick:
+        actMainShowMainWindowExecute();
+        break;
+#ifndef Q_OS_WIN
+      // Trays that speak StatusNotifierItem never report a double click: one click shows the window.
+      case QSystemTrayIcon::Trigger:
+        actMainShowMainWindowExecute();
+        break;
+#endif
+      case QSystemTrayIcon::MiddleClick:
+        action(QStringLiteral("actApplicationSettings"))->trigger();
+        break;
+      default:
+        break;
+    }
+  });
+  if (!fTerminated) fTray->show();
+}
+
+TfrmMain::~TfrmMain() { delete fOrbitra; }
+
+void TfrmMain::buildActions() {
+  for (const ActionInfo& info : kActions) {
+    auto* a = new QAction(QString::fromLatin1(info.caption), this);
+    a->setObjectName(QString::fromLatin1(info.name));
+    a->setProperty("category", QString::fromLatin1(info.category));
+    a->setProperty("imageIndex", info.image);
+    a->setIcon(ilMain22().icon(info.image));
+    a->setIconVisibleInMenu(true);
+    if (info.shortcut) a->setShortcut(QKeySequence(QString::fromLatin1(info.shortcut)));
+    a->setVisible(info.visible);
+    a->setEnabled(info.enabled && info.handler != nullptr);
+    if (info.handler) connect(a, &QAction::triggered, this, info.handler);
+    fActions.emplace(a->objectName(), a);
+  }
+}
+
+void TfrmMain::buildTrayMenu() {
+  fPopMain = new QMenu(this);
+  fPopMain->setObjectName(QStringLiteral("popMain"));
+  std::vector<QMenu*> stack{fPopMain};
+  for (const char* entry : kTrayMenu) {
+    const QString e = QString::fromLatin1(entry);
+    if (e == QLatin1String("-")) {
+      stack.back()->addSeparator();
+    } else if (e.startsWith(QLatin1Char('>'))) {
+      const QStringList parts = e.mid(1).split(QLatin1Char('|'));
+      QMenu* sub = stack.back()->addMenu(ilMain22().icon(parts[1].toInt()), parts[0]);
+      sub->menuAction()->setProperty("imageIndex", parts[1].toInt());
+      stack.push_back(sub);
+    } else if (e == QLatin1String("<")) {
+      stack.pop_back();
+    } else {
+      stack.back()->addAction(action(e));
+    }
+  }
+  QAction* show = action(QStringLiteral("actMainShowMainWindow"));
+  QFont bold = show->font();
+  bold.setBold(true);
+  show->setFont(bold);
+  fPopMain->setDefaultAction(show);
+}
+
+QAction* TfrmMain::action(const QString& name) const {
+  const auto it = fActions.find(name);
+  return it == fActions.end() ? nullptr : it->second;
+}
+
+DefaultContext TfrmMain::defaultContext() {
+  return makeDefaultContext(fPlatform, fDataFolder, TfrmOrbitra::kDesignedTop, TfrmOrbitra::kDesignedLeft);
+}
+
+void TfrmMain::setStatus(TfrmSplash* splash, const QString& text, int pauseMs) {
+  splash->setStatus(text);
+  fPlatform.processEvents();
+  fPlatform.pause(pauseMs);
+}
+
+void TfrmMain::FormCreate() {
+  // 1. The splash; start-up frees it itself, so its own closing timer is stopped again.
+  auto* splash = new TfrmSplash(this);
+  splash->show();
+  splash->closeTimer()->stop();
+  fPlatform.pause(150);
+  // 2.
+  setStatus(splash, QStringLiteral("Creating Defaults..."), 250);
+  // 3. The splash lets the event loop run, so the timers are held off until everything is set up.
+  fTmrUpdateBUList->stop();
+  fTmrUpdate->stop();
+  fTray->setToolTip(QStringLiteral("Double Click = Orbitra\nRight Click = Menu\nMiddle Click = Settings"));
+  fTmrDailyEvents->stop();
+  fCurrentPilot = 0;
+  // 4. Folders.
+  fDataFolder = orbitra::dataFolder(fPlatform, fDataDirOverride);
+  BuildDataFolders(toStdPath(fDataFolder), fOptions);
+  {
+    // 5.
+    TBigIniFile ini(fOptions.ConfigFile);
+    fTmrMain->stop();
+    fAlerts.fCashGoalAlerted = true;
+    // 6, 7.
+    setStatus(splash, QStringLiteral("Loading Options and Assigning Default Values..."), 150);
+    const DefaultContext context = defaultContext();
+    StartupValues values;
+    LoadStartupSettings(ini, context, fOptions, values);
+    fLastHour = values.LastHour;
+    fLastDay = values.LastDay;
+    fCurrentPilot = values.CurrentPilot;
+    fCash.fCashGoal = values.CashGoal;
+    // 8.
+    fTmrMain->setInterval(PollingInterval(fOptions.UpdateSpeed));
+    // 9. The history, one point at a time behind the progress bar.
+    splash->setStatus(QStringLiteral("Loading Historical Graph Data..."));
+    QProgressBar* bar = splash->progressBar();
+    bar->setMaximum(50);
+    bar->show();
+    fPlatform.processEvents();
+    for (int i = 0; i <= 50; ++i) {
+      bar->setValue(i);
+      fPlatform.processEvents();
+      fPlatform.pause(15);
+      fCash.fCashHistory[i] = ReadConfigCash(ini, GraphValueKey(i), context);
+    }
+    bar->hide();
+    fPlatform.processEvents();
+    fCash.fTopCash = ReadConfigCash(ini, CfgKey::GraphTopValue, context);
+    // 10, 11.
+    setStatus(splash, QStringLiteral("Creating Orbitra Window..."), 150);
+    fOrbitra = new TfrmOrbitra(*this);
+    restoreOrbitraWindow(ini);
+    // 12.
+    fOrbitra->setCashGoal(fCash.DefaultGoal(fData.Player.Cash));
+    fOrbitra->setCurrentPilot(fCurrentPilot);
+    ini.Close();
+  }
+  // 13.
+  if (BackupConfigFile(fOptions.ConfigFile))
+    setStatus(splash, QStringLiteral("Configuration File Backed Up..."), 150);
+  // 14.
+  setStatus(splash, QStringLiteral("Try right clicking the \"O\" icon in the system tray by the clock!"), 150);
+  // 15.
+  fCash.fLastCash = 0;
+  if (!fTerminated) {
+    fTmrMain->start();
+    fTmrDailyEvents->start();
+    fTmrUpdateBUList->start();
+    fTmrUpdate->start();
+  }
+  tmrUpdateTimer();
+  // 16.
+  fPlatform.processEvents();
+  fPlatform.pause(3000);
+  delete splash;
+}
+
+void TfrmMain::restoreOrbitraWindow(TBigIniFile& ini) {
+  const DefaultContext context = defaultContext();
+  const int top = ReadConfigInteger(ini, CfgKey::OrbitraTop, context);
+  const int left = ReadConfigInteger(ini, CfgKey::OrbitraLeft, context);
+  fOrbitra->placeAt(left, top);
+  fOrbitra->setStayOnTop(ReadConfigBool(ini, CfgKey::OnTop, context));
+  fOrbitra->showPage(ReadConfigInteger(ini, CfgKey::OrbitraPage, context));
+}
+
+void TfrmMain::FormClose() {
+  if (fClosed || fTerminated) return;
+  fClosed = true;
+  for (QTimer* t : {fTmrMain, fTmrUpdate, fTmrDailyEvents, fTmrUpdateBUList}) t->stop();
+  {
+    TBigIniFile ini(fOptions.ConfigFile);
+    ShutdownValues values;
+    values.DoNotifiers = fOptions.DoNotifiers;
+    values.LastHour = fLastHour;
+    values.LastDay = fLastDay;
+    values.CurrentPilot = fCurrentPilot;
+    values.CashGoal = fCash.fCashGoal;
+    values.CashHistory = fCash.fCashHistory;
+    values.TopCash = fCash.fTopCash;
+    WriteShutdownSettings(ini, values);
+    ini.Close();
+  }
+  // Freeing the Orbitra window does not run its close handler, so its placement is not saved here.
+  delete fOrbitra;
+  delete fLoadOutEditor;
+  fTray->hide();
+}
+
+void TfrmMain::actApplicationExitExecute() {
+  FormClose();
+  QCoreApplication::quit();
+}
+
+void TfrmMain::ShowNotifier(const QString& title, const QString& text) {
+  if (!fOptions.DoNotifiers) return;
+  fPlatform.showBalloon(fTray, title, text, 750);
+}
+
+void TfrmMain::sysAppPropException(const QString& message) { fPlatform.showWarning(QStringLiteral("Error"), message); }
+
+void TfrmMain::tmrUpdateTimer() {
+  const bool profile = DirectoryExists(fOptions.LegacyProfile);
+  for (const char* name : {"actBackupPerodic", "actBackupDaily", "actBackupProfile", "actBackupQuests"})
+    action(QString::fromLatin1(name))->setEnabled(profile);
+  const GamesRec& g = fOptions.Games;
+  const std::pair<const char*, const std::string*> launches[] = {
+      {"actLaunchEvochronLegacySE", &g.Legacy},     {"actLaunchLegends", &g.Legends},
+      {"actLaunchAlliance", &g.Alliance},           {"actLaunchRenegades", &g.Renegades},
+      {"actLaunchMercenary", &g.Mercenary},         {"actLaunchRiftSpace", &g.RiftSpace},
+      {"actLaunchStarWraith2", &g.StarWraith2},     {"actLaunchStarWraith3", &g.StarWraith3},
+      {"actLaunchArvochConflict", &g.ArvochConflict}, {"actLaunchArvochAllianceSE", &g.ArvochAlliance},
+  };
+  for (const auto& [name, path] : launches)
+    action(QString::fromLatin1(name))->setEnabled(!path->empty() && FileExists(*path));
+  action(QStringLiteral("actLaunchLegacyViaSteam"))->setEnabled(!g.LegacySteam.empty());
+}
+
+void TfrmMain::actMainShowMainWindowExecute() {
+  if (!fOrbitra) fOrbitra = new TfrmOrbitra(*this);
+  {
+    TBigIniFile ini(fOptions.ConfigFile);
+    const DefaultContext context = defaultContext();
+    const int top = ini.ReadInteger("Orbitra", "Top", fOrbitra->y());
+    const int left = ini.ReadInteger("Orbitra", "Left", fOrbitra->x());
+    fOrbitra->placeAt(left, top);
+    fOrbitra->setStayOnTop(ReadConfigBool(ini, CfgKey::OnTop, context));
+    fOrbitra->showPage(ReadConfigInteger(ini, CfgKey::OrbitraPage, context));
+    fOrbitra->setCashGoal(fCash.DefaultGoal(fData.Player.Cash));
+    fOrbitra->setCurrentPilot(fCurrentPilot);
+    ini.Close();
+  }
+  fOrbitra->showNormal();
+  fOrbitra->raise();
+  fOrbitra->activateWindow();
+  tmrUpdateBUListTimer();
+}
+
+// The windows of the tools; each area adds its own.
+void TfrmMain::actMainLoadOutEditorExecute() {}
+void TfrmMain::actMainNewsViewerExecute() {}
+void TfrmMain::actHelpAboutExecute() {}
+
+}  // namespace orbitra

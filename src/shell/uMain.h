@@ -1,0 +1,133 @@
+#pragma once
+// The tray form: owns the tray icon, its menu and actions, the four timers and all of the program's
+// run-time state, and runs start-up and shutdown. The work itself lives in plain objects it owns
+// (settings, cash tracker, alert latches) and in the handlers of each area, which are defined in
+// the area's own source file (uMainPoll.cpp, uMainBackups.cpp, uMainLaunch.cpp).
+
+#include "config/Settings.h"
+#include "gamedata/uGameData.h"
+#include "monitor/Alerts.h"
+#include "monitor/CashTracker.h"
+#include "platform/Platform.h"
+#include "window/uOrbitra.h"
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <map>
+
+class QAction;
+class QMenu;
+class QSystemTrayIcon;
+class QTimer;
+
+namespace orbitra {
+
+class TfrmSplash;
+
+class TfrmMain : public QWidget {
+  Q_OBJECT
+public:
+  // dataDirOverride: the --data-dir of the command line (empty: $ORBITRA_DATA_DIR or the default).
+  explicit TfrmMain(Platform& platform, const QString& dataDirOverride = QString(), QWidget* parent = nullptr);
+  ~TfrmMain() override;
+
+  // The start-up sequence behind the splash window.
+  void FormCreate();
+  // The shutdown save and the freeing of the other windows; runs once, whatever asks for it
+  // ("Exit", a signal, the end of the desktop session).
+  void FormClose();
+  // True when another instance was running at creation: this one runs its start-up and then ends
+  // without staying resident and without the shutdown save.
+  bool Terminated() const { return fTerminated; }
+
+  // The notifier: a tray balloon without icon, unless notifiers are off.
+  void ShowNotifier(const QString& title, const QString& text);
+  // Where every exception that escapes an event handler ends: the warning dialog "Error".
+  void sysAppPropException(const QString& message);
+
+  Platform& platform() { return fPlatform; }
+  QString dataFolder() const { return fDataFolder; }
+  TfrmOrbitra* frmOrbitra() const { return fOrbitra; }
+  QSystemTrayIcon* sysTray() const { return fTray; }
+  QMenu* popMain() const { return fPopMain; }
+  QAction* action(const QString& name) const;
+  QTimer* tmrMain() const { return fTmrMain; }
+  QTimer* tmrUpdate() const { return fTmrUpdate; }
+  QTimer* tmrDailyEvents() const { return fTmrDailyEvents; }
+  QTimer* tmrUpdateBUList() const { return fTmrUpdateBUList; }
+  // The places the configuration's defaults are made of (documents, data, program folder, clock).
+  DefaultContext defaultContext();
+
+  // --- run-time state (kept public for the areas' handlers and for tests) ---
+  optionsRec fOptions;
+  rData fData{};
+  rGameDataRaw fRawData{};
+  CashTracker fCash;      // fCashGoal, fLastCash, fCashHistory, fTopCash
+  AlertLatches fAlerts;   // fSlotsFullAlerted, fCargoFullAlerted, fCashGoalAlerted
+  int32_t fCurrentPilot = 0;
+  int32_t fLastHour = 0;
+  int32_t fLastDay = 0;
+
+public Q_SLOTS:
+  void tmrMainTimer();          // the polling cycle (uMainPoll.cpp)
+  void tmrUpdateTimer();        // action availability
+  void tmrDailyEventsTimer();   // the backup timetable (uMainBackups.cpp)
+  void tmrUpdateBUListTimer();  // the backup list refresh (uMainBackups.cpp)
+
+  void actApplicationExitExecute();
+  void actApplicationSettingsExecute();  // uMainLaunch.cpp
+  void actMainShowMainWindowExecute();
+  void actMainOrbitraOSDExecute() {}
+  void actMainLoadOutEditorExecute();
+  void actMainNewsViewerExecute();
+  void actHelpAboutExecute();
+  void actToolsRestoreConfigExecute();  // uMainLaunch.cpp
+
+  void actBackupDailyExecute();    // uMainBackups.cpp
+  void actBackupPerodicExecute();  // uMainBackups.cpp
+  void actBackupProfileExecute();  // uMainBackups.cpp
+  void actBackupQuestsExecute();   // uMainBackups.cpp
+  void actBackupViewDirExecute();  // uMainBackups.cpp
+
+  void actLaunchEvochronLegacySEExecute();  // uMainLaunch.cpp (all launch actions)
+  void actLaunchLegacyViaSteamExecute();
+  void actLaunchAllianceExecute();
+  void actLaunchLegendsExecute();
+  void actLaunchMercenaryExecute();
+  void actLaunchRenegadesExecute();
+  void actLaunchRiftSpaceExecute();
+  void actLaunchStarWraith2Execute();
+  void actLaunchStarWraith3Execute();
+  void actLaunchArvochConflictExecute();
+  void actLaunchArvochAllianceSEExecute();
+
+private:
+  void buildActions();
+  void buildTrayMenu();
+  void setStatus(TfrmSplash* splash, const QString& text, int pauseMs);
+  void restoreOrbitraWindow(TBigIniFile& ini);
+
+  Platform& fPlatform;
+  QString fDataDirOverride;
+  QString fDataFolder;
+  bool fTerminated = false;
+  bool fClosed = false;
+
+  QSystemTrayIcon* fTray = nullptr;
+  QMenu* fPopMain = nullptr;
+  std::map<QString, QAction*> fActions;
+  QTimer* fTmrMain = nullptr;
+  QTimer* fTmrUpdate = nullptr;
+  QTimer* fTmrDailyEvents = nullptr;
+  QTimer* fTmrUpdateBUList = nullptr;
+  QPointer<TfrmOrbitra> fOrbitra;
+  QPointer<QWidget> fLoadOutEditor;  // the ship configurator while it is open
+};
+
+// The single-instance identifier the program claims at start.
+inline constexpr const char* kInstanceIdentifier = "180120221516";
+
+}  // namespace orbitra

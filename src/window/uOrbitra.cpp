@@ -1,0 +1,245 @@
+#include "window/uOrbitra.h"
+
+#include "config/Settings.h"
+#include "config/uBigIni.h"
+#include "resources/ImageLists.h"
+#include "shell/uMain.h"
+#include "window/OrbitraStyle.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScreen>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace orbitra {
+
+namespace {
+
+struct PageInfo {
+  const char* button;
+  const char* hint;
+  const char* page;
+  const char* heading;
+};
+
+const PageInfo kPages[] = {
+    {"btnBackup", "Backups", "pgBackups", "Backups"},
+    {"btnEcon", "Current System Economy", "pgEconomy", "Economy"},
+    {"btnCargo", "Cargo Display", "pgCargo", "Cargo"},
+    {"btnPilotManager", "Pilot Manager", "pgPilotManager", "Pilot Manager"},
+    {"btnAstroNavigation", "Astro-Navigation", "pgNavigation", "Astro-Navigation"},
+    {"btnLoadOut", "View Load-Out", "pgLoadOut", "Ship Load-Out"},
+    {"btnEarnLoss", "View Earnings/Losses", "pgEarnLosses", "Earnings and Losses"},
+};
+
+QToolButton* sideButton(QWidget* parent, const char* name, const char* caption, const char* hint) {
+  auto* b = new QToolButton(parent);
+  b->setObjectName(QString::fromLatin1(name));
+  b->setText(QString::fromLatin1(caption));
+  b->setToolTip(QString::fromLatin1(hint));
+  b->setIcon(QIcon(picture(QString::fromLatin1(name), QSize(32, 32))));
+  b->setIconSize(QSize(32, 32));
+  b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  b->setAutoRaise(true);
+  b->setCursor(Qt::PointingHandCursor);
+  b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  b->setMinimumHeight(44);
+  return b;
+}
+
+}  // namespace
+
+TfrmOrbitra::TfrmOrbitra(TfrmMain& main) : QWidget(nullptr), fMain(main) {
+  setObjectName(QStringLiteral("frmOrbitra"));
+  setWindowTitle(QStringLiteral("Orbitra"));
+  setWindowIcon(appIcon());
+  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                 Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+  setFixedSize(1024, 803);
+  applyOrbitraPalette(this);
+  buildFrame();
+  move(kDesignedLeft, kDesignedTop);
+
+  fTmrUpdate = new QTimer(this);
+  fTmrUpdate->setObjectName(QStringLiteral("tmrUpdate"));
+  fTmrUpdate->setInterval(5000);
+  connect(fTmrUpdate, &QTimer::timeout, this, &TfrmOrbitra::tmrUpdateTimer);
+  fTmrUpdate->start();
+
+  showPage(PageBackups);
+}
+
+TfrmOrbitra::~TfrmOrbitra() = default;
+
+void TfrmOrbitra::buildFrame() {
+  auto* root = new QHBoxLayout(this);
+  root->setContentsMargins(0, 0, 0, 0);
+  root->setSpacing(0);
+
+  auto* main = new QWidget(this);
+  auto* mainLayout = new QVBoxLayout(main);
+  mainLayout->setContentsMargins(0, 0, 0, 0);
+  mainLayout->setSpacing(0);
+  auto* banner = new QLabel(main);
+  banner->setObjectName(QStringLiteral("imgBanner"));
+  banner->setPixmap(picture(QStringLiteral("banner"), QSize(846, 84)));
+  banner->setFixedHeight(84);
+  banner->setAlignment(Qt::AlignCenter);
+  mainLayout->addWidget(banner);
+  mainLayout->addWidget(buildPageBar());
+
+  fNotebook = new QStackedWidget(main);
+  fNotebook->setObjectName(QStringLiteral("nbOrbitra"));
+  for (int i = 0; i < kPageCount; ++i) {
+    auto* page = new QWidget(fNotebook);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    if (i < static_cast<int>(std::size(kPages))) {
+      page->setObjectName(QString::fromLatin1(kPages[i].page));
+      layout->addWidget(new HeadingBar(QString::fromLatin1(kPages[i].heading), page));
+      layout->addStretch(1);
+    } else {
+      page->setObjectName(QStringLiteral("pgSpare%1").arg(i));
+    }
+    fNotebook->addWidget(page);
+  }
+  // The goal editor of the earnings page; the page's other controls join it there.
+  fCashGoalEdit = new QSpinBox(page(PageEarnLoss));
+  fCashGoalEdit->setObjectName(QStringLiteral("seCashGoal"));
+  fCashGoalEdit->setRange(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+  fCashGoalEdit->setValue(1000000);
+  mainLayout->addWidget(fNotebook, 1);
+
+  root->addWidget(main, 1);
+  root->addWidget(buildSideBar());
+}
+
+QWidget* TfrmOrbitra::buildPageBar() {
+  auto* bar = new QWidget(this);
+  bar->setObjectName(QStringLiteral("pnlPageButtons"));
+  bar->setFixedHeight(50);
+  bar->setAutoFillBackground(true);
+  QPalette p = bar->palette();
+  p.setColor(QPalette::Window, kPageBarColour);
+  bar->setPalette(p);
+  auto* layout = new QHBoxLayout(bar);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  fPageButtons.setExclusive(true);
+  for (int i = 0; i < static_cast<int>(std::size(kPages)); ++i) {
+    auto* b = new QToolButton(bar);
+    b->setObjectName(QString::fromLatin1(kPages[i].button));
+    b->setToolTip(QString::fromLatin1(kPages[i].hint));
+    b->setIcon(QIcon(picture(QString::fromLatin1(kPages[i].button), QSize(50, 50))));
+    b->setIconSize(QSize(46, 46));
+    b->setFixedSize(50, 50);
+    b->setCheckable(true);
+    b->setAutoRaise(true);
+    b->setProperty("tag", i);
+    fPageButtons.addButton(b, i);
+    layout->addWidget(b);
+  }
+  layout->addStretch(1);
+  connect(&fPageButtons, &QButtonGroup::idClicked, this, &TfrmOrbitra::PageButtonClick);
+  return bar;
+}
+
+QWidget* TfrmOrbitra::buildSideBar() {
+  auto* side = new QFrame(this);
+  side->setObjectName(QStringLiteral("pnlSideBar"));
+  side->setFixedWidth(178);
+  side->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  auto* layout = new QVBoxLayout(side);
+  layout->setContentsMargins(4, 8, 4, 8);
+  auto* launch = sideButton(side, "btnClose1", "    &Legacy SE", "Launch Game");
+  auto* pilot = sideButton(side, "btnClose2", "    &Select Pilot", "Select active Pilot profile");
+  auto* osd = sideButton(side, "btnOrbitra", "    &Orbitra OSD", "Display the Orbitra OSD");
+  osd->setEnabled(false);
+  auto* settings = sideButton(side, "btnSettings", "    &Settings", "Edit Orbitra's Options");
+  auto* about = sideButton(side, "btnAboutOrbitra", "    &About", "Display About Orbitra");
+  auto* close = sideButton(side, "btnClose", "    &Close", "Closes the Orbitra window");
+  layout->addWidget(launch);
+  layout->addWidget(pilot);
+  layout->addWidget(osd);
+  layout->addStretch(1);
+  layout->addWidget(settings);
+  layout->addWidget(about);
+  layout->addWidget(close);
+  connect(settings, &QToolButton::clicked, this,
+          [this] { fMain.action(QStringLiteral("actApplicationSettings"))->trigger(); });
+  connect(about, &QToolButton::clicked, this, [this] { fMain.action(QStringLiteral("actHelpAbout"))->trigger(); });
+  connect(close, &QToolButton::clicked, this, &TfrmOrbitra::btnCloseClick);
+  return side;
+}
+
+QWidget* TfrmOrbitra::page(int index) const { return fNotebook->widget(index); }
+
+void TfrmOrbitra::placeAt(int left, int top) {
+  const QRect wanted(QPoint(left, top), frameGeometry().size());
+  bool visible = false;
+  for (QScreen* screen : QGuiApplication::screens()) {
+    // Enough of the title bar must be on a screen to grab the window again.
+    if (screen->availableGeometry().intersected(QRect(wanted.topLeft(), QSize(wanted.width(), 40))).width() >= 100) {
+      visible = true;
+      break;
+    }
+  }
+  if (visible || QGuiApplication::primaryScreen() == nullptr) {
+    move(left, top);
+  } else {
+    QRect r = frameGeometry();
+    r.moveCenter(QGuiApplication::primaryScreen()->availableGeometry().center());
+    move(r.topLeft());
+  }
+}
+
+void TfrmOrbitra::setStayOnTop(bool onTop) {
+  if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop) return;
+  const bool wasVisible = isVisible();
+  setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+  if (wasVisible) show();  // changing the flags hides a shown window
+}
+
+void TfrmOrbitra::showPage(int page) {
+  const int index = page >= 0 && page < kPageCount ? page : 0;
+  fNotebook->setCurrentIndex(index);
+  QAbstractButton* button = fPageButtons.button(page >= 0 && page < static_cast<int>(std::size(kPages)) ? page : 0);
+  button->setChecked(true);
+}
+
+int TfrmOrbitra::currentPage() const { return fNotebook->currentIndex(); }
+
+void TfrmOrbitra::setCashGoal(int64_t goal) { fCashGoalEdit->setValue(static_cast<int32_t>(goal)); }
+
+void TfrmOrbitra::PageButtonClick(int tag) {
+  fPageButtons.button(tag)->setChecked(true);
+  fNotebook->setCurrentIndex(tag);
+  fMain.tmrUpdateBUListTimer();
+}
+
+void TfrmOrbitra::SavePlacement() {
+  TBigIniFile ini(fMain.fOptions.ConfigFile);
+  ini.WriteInteger("Orbitra", "Top", y());
+  ini.WriteInteger("Orbitra", "Left", x());
+  ini.WriteInteger("Orbitra", "Page", currentPage());
+  ini.UpdateFile();
+  ini.Close();
+}
+
+void TfrmOrbitra::tmrUpdateTimer() { SavePlacement(); }
+
+void TfrmOrbitra::closeEvent(QCloseEvent* event) {
+  SavePlacement();
+  hide();
+  event->ignore();
+}
+
+}  // namespace orbitra

@@ -1,0 +1,68 @@
+#pragma once
+// The Orbitra window: the dashboard of the running game, one page per subject. Created hidden at
+// start-up, kept current by the polling cycle whether shown or not, hidden when closed and freed
+// only when the program ends.
+
+#include <QButtonGroup>
+#include <QWidget>
+
+#include <cstdint>
+
+class QLabel;
+class QSpinBox;
+class QStackedWidget;
+class QTimer;
+class QToolButton;
+
+namespace orbitra {
+
+class TfrmMain;
+
+class TfrmOrbitra : public QWidget {
+  Q_OBJECT
+public:
+  static constexpr int kDesignedLeft = 2171;
+  static constexpr int kDesignedTop = 234;
+  static constexpr int kPageCount = 16;  // seven pages with buttons, nine spare ones
+  enum Page { PageBackups, PageEconomy, PageCargo, PagePilotManager, PageNavigation, PageLoadOut, PageEarnLoss };
+
+  explicit TfrmOrbitra(TfrmMain& main);
+  ~TfrmOrbitra() override;
+
+  // Places the window; a place where no screen would show it (a monitor since unplugged, or the
+  // designed place on a smaller desktop) centres it on the primary screen instead.
+  void placeAt(int left, int top);
+  void setStayOnTop(bool onTop);
+  // Shows a notebook page and presses its button (pages without a button press btnBackup).
+  void showPage(int page);
+  int currentPage() const;
+  void setCashGoal(int64_t goal);
+  void setCurrentPilot(int32_t pilot) { fCurrentPilot = pilot; }
+  int32_t currentPilot() const { return fCurrentPilot; }
+
+  QWidget* page(int index) const;
+  QStackedWidget* nbOrbitra() const { return fNotebook; }
+
+public Q_SLOTS:
+  void tmrUpdateTimer();  // saves the placement
+  void PageButtonClick(int tag);
+  void btnCloseClick() { close(); }
+
+protected:
+  void closeEvent(QCloseEvent* event) override;
+
+private:
+  void buildFrame();
+  QWidget* buildSideBar();
+  QWidget* buildPageBar();
+  void SavePlacement();
+
+  TfrmMain& fMain;
+  QStackedWidget* fNotebook = nullptr;
+  QButtonGroup fPageButtons;
+  QTimer* fTmrUpdate = nullptr;
+  QSpinBox* fCashGoalEdit = nullptr;
+  int32_t fCurrentPilot = 0;
+};
+
+}  // namespace orbitra

@@ -1,0 +1,306 @@
+// The tray form: start-up, shutdown, the tray menu and the actions' availability.
+
+#include "FakePlatform.h"
+#include "TestData.h"
+#include "config/uBigIni.h"
+#include "shell/OrbitraApplication.h"
+#include "shell/uMain.h"
+#include "window/uOrbitra.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QMenu>
+#include <QSpinBox>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <QtTest>
+
+using namespace orbitra;
+using orbitra::test::FakePlatform;
+
+namespace {
+
+// One tray form on a private data folder, with a fake platform and no pauses.
+struct Fixture {
+  QTemporaryDir dir;
+  FakePlatform platform;
+  QString data() const { return dir.filePath(QStringLiteral("data")); }
+  QString cfg() const { return data() + QStringLiteral("/Orbitra.cfg"); }
+  QString bak() const { return data() + QStringLiteral("/Orbitra.bak"); }
+  std::unique_ptr<TfrmMain> start() {
+    auto form = std::make_unique<TfrmMain>(platform, data());
+    form->FormCreate();
+    return form;
+  }
+};
+
+// A menu as text, one line per entry: "-" for a separator, sub-menus indented.
+void describe(const QMenu* menu, QStringList& out, const QString& indent = QString()) {
+  for (QAction* a : menu->actions()) {
+    if (a->isSeparator())
+      out << indent + QStringLiteral("-");
+    else if (a->menu()) {
+      out << indent + a->text() + QStringLiteral(" [%1]").arg(a->property("imageIndex").toInt());
+      describe(a->menu(), out, indent + QStringLiteral("  "));
+    } else {
+      out << indent + a->objectName();
+    }
+  }
+}
+
+}  // namespace
+
+class TestMainForm : public QObject {
+  Q_OBJECT
+private Q_SLOTS:
+  void firstStartMakesFoldersButNoFiles() {
+    Fixture f;
+    auto form = f.start();
+    for (const char* sub : {"Backups", "Database", "Mod", "Tours"})
+      QVERIFY2(QFileInfo(f.data() + QLatin1Char('/') + QLatin1String(sub)).isDir(), sub);
+    QVERIFY(!QFile::exists(f.cfg()));
+    QVERIFY(!QFile::exists(f.bak()));
+    // The splash ran its whole script: 150 + 250 + 150 + 51 x 15 + 150 + 150 + 3000 ms of pauses.
+    int total = 0;
+    for (int ms : f.platform.pauses) total += ms;
+    QCOMPARE(total, 150 + 250 + 150 + 51 * 15 + 150 + 150 + 3000);
+    QCOMPARE(form->frmOrbitra()->findChild<QSpinBox*>(QStringLiteral("seCashGoal"))->value(), 1000000);
+    QCOMPARE(form->fCash.fCashGoal, int64_t(1000000));
+    QVERIFY(form->fAlerts.fCashGoalAlerted);
+    QCOMPARE(form->tmrMain()->interval(), 1150);
+    for (QTimer* t : {form->tmrMain(), form->tmrUpdate(), form->tmrDailyEvents(), form->tmrUpdateBUList()})
+      QVERIFY2(t->isActive(), qPrintable(t->objectName()));
+    QVERIFY(!form->frmOrbitra()->isVisible());
+    QCOMPARE(form->sysTray()->toolTip(), QStringLiteral("Double Click = Orbitra\nRight Click = Menu\nMiddle Click = Settings"));
+  }
+
+  void startRenewsBackupAndLoadsSettings() {
+    Fixture f;
+    QDir().mkpath(f.data());
+    QVERIFY(test::writeAll(f.cfg(), "[Options]\r\nUpdateSpeed=500\r\nCurrentPilot=3\r\n[Goal]\r\nCashGoal=0\r\n"
+                                    "[Graph]\r\nValue50=1234\r\nValue7=-5\r\nTopValue=99\r\n"));
+    QVERIFY(test::writeAll(f.bak(), "stale"));
+    auto form = f.start();
+    QCOMPARE(test::readAll(f.bak()), test::readAll(f.cfg()));
+    QCOMPARE(form->tmrMain()->interval(), 650);
+    QCOMPARE(form->fCurrentPilot, 3);
+    QCOMPARE(form->frmOrbitra()->currentPilot(), 3);
+    QCOMPARE(form->fCash.fCashGoal, int64_t(1000000));  // a stored goal of 0 is no goal
+    QCOMPARE(form->fCash.fCashHistory[50], int64_t(1234));
+    QCOMPARE(form->fCash.fCashHistory[7], int64_t(-5));
+    QCOMPARE(form->fCash.fCashHistory[8], int64_t(0));  // missing keys load as 0
+    QCOMPARE(form->fCash.fTopCash, int64_t(99));
+    QVERIFY(f.platform.pauses.size() > 50);
+  }
+
+  void exitWritesTheRunAndOnlyWhenChanged() {
+    Fixture f;
+    auto form = f.start();
+    form->fCash.fCashHistory[50] = 4200;
+    form->fCash.fTopCash = 4300;
+    form->fCurrentPilot = 2;
+    form->fLastHour = 13;
+    form->fLastDay = 9;
+    form->FormClose();
+    TBigIniFile ini(f.cfg().toStdString());
+    QCOMPARE(ini.ReadString("Options", "DoNotifiers", "?"), std::string("1"));
+    QCOMPARE(ini.ReadInteger("Options", "LastHour", -1), 13);
+    QCOMPARE(ini.ReadInteger("Options", "LastDay", -1), 9);
+    QCOMPARE(ini.ReadInteger("Options", "CurrentPilot", -1), 2);
+    QCOMPARE(ini.ReadInteger("Goal", "CashGoal", -1), 1000000);
+    QCOMPARE(ini.ReadInteger("Graph", "Value0", -1), 0);
+    QCOMPARE(ini.ReadInteger("Graph", "Value50", -1), 4200);
+    QCOMPARE(ini.ReadInteger("Graph", "TopValue", -1), 4300);
+    // Exactly those keys: four options, the goal, 51 points and the top value.
+    const QList<QByteArray> lines = test::readAll(f.cfg()).split('\n');
+    int keys = 0;
+    for (const QByteArray& l : lines) keys += l.contains('=') ? 1 : 0;
+    QCOMPARE(keys, 4 + 1 + 51 + 1);
+
+    // A second run that changes nothing leaves the file alone.
+    const QDateTime written = QFileInfo(f.cfg()).lastModified();
+    QVERIFY(test::writeAll(f.cfg() + QStringLiteral(".probe"), "x"));  // let the clock move on
+    QTest::qWait(20);
+    Fixture* same = &f;
+    auto again = same->start();
+    again->fLastHour = 13;
+    again->fLastDay = 9;
+    again->FormClose();
+    QCOMPARE(QFileInfo(f.cfg()).lastModified(), written);
+  }
+
+  void secondInstanceEndsWithoutSaving() {
+    Fixture f;
+    f.platform.singleInstanceFree = false;
+    auto form = f.start();
+    QVERIFY(form->Terminated());
+    QVERIFY(!form->tmrMain()->isActive());
+    form->FormClose();
+    QVERIFY(!QFile::exists(f.cfg()));
+  }
+
+  void trayMenuTree() {
+    Fixture f;
+    auto form = f.start();
+    QStringList got;
+    describe(form->popMain(), got);
+    const QStringList expected = {
+        "actMainShowMainWindow", "-", "actLaunchEvochronLegacySE", "actLaunchLegacyViaSteam",
+        "Other Editions [28]",
+        "  actLaunchAlliance", "  actLaunchRenegades", "  actLaunchLegends", "  actLaunchMercenary", "  -",
+        "  Arvoch [29]", "    actLaunchArvochConflict", "    actLaunchArvochAllianceSE", "  -",
+        "  Other StarWraith Games [21]", "    actLaunchStarWraith2", "    actLaunchStarWraith3", "    -",
+        "    actLaunchRiftSpace",
+        "-", "actMainOrbitraOSD", "actMainModManager", "actMainTourGuide", "actMainLoadOutEditor",
+        "actMainNewsViewer", "-",
+        "Backups [6]", "  actBackupPerodic", "  actBackupDaily", "  -", "  actBackupProfile", "  -",
+        "  actBackupQuests", "  -", "  actBackupViewDir",
+        "Tools [36]", "  actToolsRestoreConfig", "-",
+        "Help Documents [30]", "  actHelpContents", "  -", "  actHelpCustomization", "  actHelpStrat", "  -",
+        "  actHelpReadme",
+        "-", "actHelpAbout", "-", "actApplicationSettings", "-", "actApplicationExit"};
+    QCOMPARE(got, expected);
+    QAction* show = form->action(QStringLiteral("actMainShowMainWindow"));
+    QCOMPARE(form->popMain()->defaultAction(), show);
+    QVERIFY(show->font().bold());
+  }
+
+  void actions_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("category");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("image");
+    QTest::addColumn<bool>("enabled");  // at start-up with no game installed and no profile
+    QTest::addColumn<bool>("visible");
+    QTest::newRow("exit") << "actApplicationExit" << "Application" << "Exit" << 8 << true << true;
+    QTest::newRow("settings") << "actApplicationSettings" << "Application" << "Settings" << 3 << true << true;
+    QTest::newRow("periodic") << "actBackupPerodic" << "Backups" << "Perodic (60 min.) Backup" << 6 << false << true;
+    QTest::newRow("steam") << "actLaunchLegacyViaSteam" << "Launch" << "Evochron Legacy SE Via Steam" << 17 << true
+                           << true;
+    QTest::newRow("osd") << "actMainOrbitraOSD" << "Main" << "Orbitra OSD" << 18 << false << true;
+    QTest::newRow("mod manager") << "actMainModManager" << "Main" << "SE Mod Manager" << 20 << false << true;
+    QTest::newRow("strategy") << "actHelpStrat" << "Help" << "Strategy Guide" << 31 << false << false;
+    QTest::newRow("readme, no handler") << "actHelpReadme" << "Help" << "Evochron Legacy SE Readme" << 32 << false
+                                        << true;
+    QTest::newRow("view folder") << "actBackupViewDir" << "Backups" << "View Backup Directory" << 22 << true << true;
+    QTest::newRow("restore") << "actToolsRestoreConfig" << "Tools" << "Restore Settings from Last Back-Up" << 36
+                             << true << true;
+  }
+  void actions() {
+    QFETCH(QString, name);
+    QFETCH(QString, category);
+    QFETCH(QString, caption);
+    QFETCH(int, image);
+    QFETCH(bool, enabled);
+    QFETCH(bool, visible);
+    Fixture f;
+    f.platform.folders[QStringLiteral("Personal")] = f.dir.filePath(QStringLiteral("nowhere/"));
+    auto form = f.start();
+    QAction* a = form->action(name);
+    QVERIFY(a);
+    QCOMPARE(a->property("category").toString(), category);
+    QCOMPARE(a->text(), caption);
+    QCOMPARE(a->property("imageIndex").toInt(), image);
+    QCOMPARE(a->isEnabled(), enabled);
+    QCOMPARE(a->isVisible(), visible);
+    QCOMPARE(form->action(QStringLiteral("actApplicationExit"))->shortcut(), QKeySequence(QStringLiteral("Alt+F4")));
+  }
+
+  void availabilityFollowsFilesAndFolders() {
+    Fixture f;
+    auto form = f.start();
+    const QString profile = f.dir.filePath(QStringLiteral("profile"));
+    const QString game = f.dir.filePath(QStringLiteral("games/EvochronLegacySE.exe"));
+    form->fOptions.LegacyProfile = profile.toStdString();
+    form->fOptions.Games.Legacy = game.toStdString();
+    form->fOptions.Games.StarWraith2 = "";
+    form->fOptions.Games.LegacySteam = "";
+    form->tmrUpdateTimer();
+    const QStringList backups = {"actBackupPerodic", "actBackupDaily", "actBackupProfile", "actBackupQuests"};
+    for (const QString& b : backups) QVERIFY(!form->action(b)->isEnabled());
+    QVERIFY(!form->action(QStringLiteral("actLaunchEvochronLegacySE"))->isEnabled());
+    QVERIFY(!form->action(QStringLiteral("actLaunchLegacyViaSteam"))->isEnabled());
+    QVERIFY(!form->action(QStringLiteral("actLaunchStarWraith2"))->isEnabled());
+
+    QDir().mkpath(profile);
+    QVERIFY(test::writeAll(game, "MZ"));
+    form->fOptions.Games.LegacySteam = "steam://rungameid/398170";
+    form->tmrUpdateTimer();
+    for (const QString& b : backups) QVERIFY(form->action(b)->isEnabled());
+    QVERIFY(form->action(QStringLiteral("actLaunchEvochronLegacySE"))->isEnabled());
+    QVERIFY(form->action(QStringLiteral("actLaunchLegacyViaSteam"))->isEnabled());
+
+    QDir(profile).removeRecursively();
+    QFile::remove(game);
+    QDir().mkpath(game);  // a folder of that name is no game
+    form->tmrUpdateTimer();
+    for (const QString& b : backups) QVERIFY(!form->action(b)->isEnabled());
+    QVERIFY(!form->action(QStringLiteral("actLaunchEvochronLegacySE"))->isEnabled());
+  }
+
+  void showOrbitraWindowRestoresPlacement() {
+    Fixture f;
+    auto form = f.start();
+    {
+      TBigIniFile ini(f.cfg().toStdString());
+      ini.WriteInteger("Orbitra", "Page", 9);  // a page without a button
+      ini.WriteBool("Options", "OnTop", false);
+      ini.Close();
+    }
+    TfrmOrbitra* window = form->frmOrbitra();
+    form->actMainShowMainWindowExecute();
+    QCOMPARE(form->frmOrbitra(), window);
+    QVERIFY(window->isVisible());
+    QCOMPARE(window->currentPage(), 9);
+    QVERIFY(window->findChild<QAbstractButton*>(QStringLiteral("btnBackup"))->isChecked());
+    QVERIFY(!window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    {
+      TBigIniFile ini(f.cfg().toStdString());
+      ini.WriteBool("Options", "OnTop", true);
+      ini.WriteInteger("Orbitra", "Page", 6);
+      ini.Close();
+    }
+    form->actMainShowMainWindowExecute();  // a second time: same window, the setting read again
+    QCOMPARE(form->frmOrbitra(), window);
+    QVERIFY(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QVERIFY(window->findChild<QAbstractButton*>(QStringLiteral("btnEarnLoss"))->isChecked());
+    window->close();  // closing hides and saves the placement
+    QVERIFY(!window->isVisible());
+    QCOMPARE(TBigIniFile(f.cfg().toStdString()).ReadInteger("Orbitra", "Page", -1), 6);
+  }
+
+  void notifierFollowsTheSwitch() {
+    Fixture f;
+    auto form = f.start();
+    form->fOptions.DoNotifiers = false;
+    form->ShowNotifier(QStringLiteral("Orbitra"), QStringLiteral("quiet"));
+    QVERIFY(f.platform.balloons.isEmpty());
+    form->fOptions.DoNotifiers = true;
+    form->ShowNotifier(QStringLiteral("Orbitra"), QStringLiteral("Cargo Full!"));
+    QCOMPARE(f.platform.balloons.size(), 1);
+    QCOMPARE(f.platform.balloons[0].text, QStringLiteral("Cargo Full!"));
+    QCOMPARE(f.platform.balloons[0].timeoutMs, 750);
+  }
+
+  void exceptionInAHandlerShowsErrorAndGoesOn() {
+    Fixture f;
+    auto form = f.start();
+    auto* app = OrbitraApplication::instance();
+    QVERIFY(app);
+    app->setExceptionHandler([&form](const QString& m) { form->sysAppPropException(m); });
+    QObject thrower;
+    QObject::connect(form->tmrUpdate(), &QTimer::timeout, &thrower, [] { throw std::runtime_error("disk on fire"); });
+    QTRY_VERIFY_WITH_TIMEOUT(!f.platform.warnings.isEmpty(), 3000);
+    QCOMPARE(f.platform.warnings[0].caption, QStringLiteral("Error"));
+    QCOMPARE(f.platform.warnings[0].message, QStringLiteral("disk on fire"));
+    QVERIFY(form->tmrUpdate()->isActive());  // the program goes on
+    app->setExceptionHandler({});
+  }
+};
+
+int main(int argc, char** argv) {
+  orbitra::OrbitraApplication app(argc, argv);
+  TestMainForm t;
+  return QTest::qExec(&t, argc, argv);
+}
+#include "test_mainform.moc"

@@ -1,0 +1,46 @@
+// The real program as a process: a signal saves the run like "Exit", and a second instance ends at once.
+
+#include "TestData.h"
+
+#include <QProcess>
+#include <QtTest>
+
+#include <csignal>
+
+class TestMainProcess : public QObject {
+  Q_OBJECT
+private Q_SLOTS:
+  void sigtermSavesLikeExit() {
+    QTemporaryDir dir;
+    const QString data = dir.filePath(QStringLiteral("data"));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess first;
+    first.setProcessEnvironment(env);
+    first.start(QStringLiteral(ORBITRA_BINARY), {QStringLiteral("--data-dir"), data});
+    QVERIFY(first.waitForStarted());
+    // Start-up takes about 4.6 s of splash pauses; the data folder appears at its beginning.
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(data + QStringLiteral("/Backups")).isDir(), 10000);
+    QTest::qWait(5000);
+
+    QProcess second;
+    second.setProcessEnvironment(env);
+    second.start(QStringLiteral(ORBITRA_BINARY), {QStringLiteral("--data-dir"), data});
+    QVERIFY(second.waitForFinished(20000));
+    QCOMPARE(second.exitCode(), 0);
+    QCOMPARE(first.state(), QProcess::Running);
+    QVERIFY(!QFile::exists(data + QStringLiteral("/Orbitra.cfg")) ||
+            !orbitra::test::readAll(data + QStringLiteral("/Orbitra.cfg")).contains("Value50"));
+
+    ::kill(static_cast<pid_t>(first.processId()), SIGTERM);
+    QVERIFY(first.waitForFinished(10000));
+    QCOMPARE(first.exitStatus(), QProcess::NormalExit);
+    const QByteArray cfg = orbitra::test::readAll(data + QStringLiteral("/Orbitra.cfg"));
+    QVERIFY2(cfg.contains("Value50=0"), cfg.constData());
+    QVERIFY(cfg.contains("CurrentPilot=0"));
+    QVERIFY(cfg.contains("CashGoal=1000000"));
+  }
+};
+
+QTEST_GUILESS_MAIN(TestMainProcess)
+#include "test_mainprocess.moc"
