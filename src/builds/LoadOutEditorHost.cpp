@@ -13,7 +13,8 @@ LoadOutEditorHost::~LoadOutEditorHost() { delete fWindow.data(); }
 
 TfrmLoadOutEditor* LoadOutEditorHost::show() {
   // A closed window is only waiting to be freed: the next opening gets a fresh one.
-  if (!fWindow || fWindow->isClosed()) fWindow = new TfrmLoadOutEditor(fPlatform, fProfileFolder, fOpenSettings, fOwner.data());
+  if (!fWindow || fWindow->isClosed())
+    fWindow = new TfrmLoadOutEditor(fPlatform, fProfileFolder, fOpenSettings, fOwner.data());
   if (fWindow->isMinimized()) fWindow->showNormal();
   fWindow->show();
   fWindow->raise();

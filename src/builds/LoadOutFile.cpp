@@ -41,7 +41,8 @@ void SaveLoadOut(const std::string& fileName, const rShipBuild& build, const std
   ini.WriteInteger("Build", "FuelLimit", build.FuelLimit);
   ini.WriteString("Weapons", "BeamWeapon", build.BeamWeapon);
   ini.WriteString("Weapons", "ParticleWeapon", build.ParticleWeapon);
-  for (size_t i = 0; i < build.Equip.size(); ++i) ini.WriteString("Equipment", "Equip" + twoDigits(i + 1), build.Equip[i]);
+  for (size_t i = 0; i < build.Equip.size(); ++i)
+    ini.WriteString("Equipment", "Equip" + twoDigits(i + 1), build.Equip[i]);
   for (size_t i = 0; i < build.SecWep.size(); ++i)
     ini.WriteString("SecondaryWeapons", "SecWep" + twoDigits(i + 1), build.SecWep[i]);
   // Close, not the destructor: a file that cannot be written must reach the caller.

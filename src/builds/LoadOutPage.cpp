@@ -60,7 +60,7 @@ QFormLayout* newForm() {
   form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
   form->setRowWrapPolicy(QFormLayout::DontWrapRows);
   form->setHorizontalSpacing(6);
-  form->setVerticalSpacing(4);
+  form->setVerticalSpacing(3);
   return form;
 }
 
@@ -103,6 +103,7 @@ LoadOutPage::LoadOutPage(Platform& platform, DataSource data, Notifier notifier,
   memHullDesc->setReadOnly(true);
   memHullDesc->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   memHullDesc->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  memHullDesc->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   memHullDesc->setFixedHeight(btnHull->height() - 2 * txtHullClass->sizeHint().height() - 8);
   auto* descLabel = new QLabel(QStringLiteral("Desc : "), this);
   descLabel->setObjectName(QStringLiteral("lblHullDesc"));
@@ -159,6 +160,8 @@ LoadOutPage::LoadOutPage(Platform& platform, DataSource data, Notifier notifier,
   scroller->setObjectName(QStringLiteral("sbxLoadOut"));
   scroller->setFrameShape(QFrame::NoFrame);
   scroller->setWidgetResizable(true);
+  // The window does not change its width; only a large font can make the page taller than its place.
+  scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroller->setWidget(content);
 
   auto* page = new QVBoxLayout(this);

@@ -31,8 +31,7 @@ class LoadOutPage : public QWidget {
 
   // Either function may be empty: no data reads as a state before the first poll, no notifier
   // shows no balloon.
-  explicit LoadOutPage(Platform& platform, DataSource data = {}, Notifier notifier = {},
-                       QWidget* parent = nullptr);
+  explicit LoadOutPage(Platform& platform, DataSource data = {}, Notifier notifier = {}, QWidget* parent = nullptr);
 
   void setDataSource(DataSource data) { fData = std::move(data); }
   void setNotifier(Notifier notifier) { fNotifier = std::move(notifier); }

@@ -17,7 +17,8 @@ namespace orbitra {
 
 TfrmDLGExportToEvochron::TfrmDLGExportToEvochron(const QString& profileFolder, QWidget* parent)
     : QDialog(parent),
-      fProfileFolder(QFile::decodeName(AddTrailingPathDelimiter(QFile::encodeName(profileFolder).toStdString()).c_str())) {
+      fProfileFolder(
+          QFile::decodeName(AddTrailingPathDelimiter(QFile::encodeName(profileFolder).toStdString()).c_str())) {
   setObjectName(QStringLiteral("frmDLGExportToEvochron"));
   setWindowTitle(QStringLiteral("Export Build to Evochron"));
   setModal(true);
@@ -31,8 +32,7 @@ TfrmDLGExportToEvochron::TfrmDLGExportToEvochron(const QString& profileFolder, Q
   lvExport->setSelectionBehavior(QAbstractItemView::SelectRows);
   lvExport->setSelectionMode(QAbstractItemView::SingleSelection);
   lvExport->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  lvExport->setToolTip(
-      QStringLiteral("Select Slot to Export to and press OK, or Cancel to exit without selection"));
+  lvExport->setToolTip(QStringLiteral("Select Slot to Export to and press OK, or Cancel to exit without selection"));
   for (int i = 0; i < SlotCount; ++i)
     lvExport->addTopLevelItem(new QTreeWidgetItem({QStringLiteral("Slot %1").arg(i + 1, 2, 10, QLatin1Char('0'))}));
   // A double click picks the slot, as OK after selecting it would.

@@ -19,10 +19,10 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalBlocker>
-#include <QScreen>
 #include <QSpinBox>
 #include <QStyle>
 #include <QTabWidget>
@@ -123,8 +123,8 @@ TfrmLoadOutEditor::TfrmLoadOutEditor(Platform& platform, ProfileFolder profileFo
   // The action list: every command of the ribbon, with its caption, picture and shortcut.
   auto* actLoadOut = new QObject(this);
   actLoadOut->setObjectName(QStringLiteral("actLoadOut"));
-  auto action = [this, actLoadOut](const QString& name, const QString& caption, int image,
-                                   const QKeySequence& shortcut, bool enabled) {
+  auto action = [this, actLoadOut](const QString& name, const QString& caption, int image, const QKeySequence& shortcut,
+                                   bool enabled) {
     auto* a = new QAction(ribbonIcon(image), caption, actLoadOut);
     a->setObjectName(name);
     a->setShortcut(shortcut);
@@ -300,7 +300,8 @@ QWidget* TfrmLoadOutEditor::createBody() {
   QFont bold = stBuildPointsRemaining->font();
   bold.setBold(true);
   stBuildPointsRemaining->setFont(bold);
-  stBuildPointsRemaining->setMinimumWidth(stBuildPointsRemaining->fontMetrics().horizontalAdvance(QStringLiteral("XX/000")) + 8);
+  stBuildPointsRemaining->setMinimumWidth(
+      stBuildPointsRemaining->fontMetrics().horizontalAdvance(QStringLiteral("XX/000")) + 8);
   stBuildPointsRemaining->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
   stBuildPointsRemaining->setAlignment(Qt::AlignCenter);
   limitForm->addRow(rowLabel(body, QStringLiteral("Build Points Remaining : "), stBuildPointsRemaining),
@@ -308,8 +309,10 @@ QWidget* TfrmLoadOutEditor::createBody() {
 
   // --- component classes ---
   QStringList shields, engines, wings;
-  for (auto name : ShieldClassNames) shields.append(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
-  for (auto name : EngineClassNames) engines.append(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
+  for (auto name : ShieldClassNames)
+    shields.append(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
+  for (auto name : EngineClassNames)
+    engines.append(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
   engines.last() += u'\'';  // the list has always shown the last engine so
   for (auto name : WingThrustClassNames)
     wings.append(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
@@ -357,10 +360,10 @@ QWidget* TfrmLoadOutEditor::createBody() {
        QStringLiteral("StarGuard"), QStringLiteral("Stalker"), QStringLiteral("Eclipse"), QStringLiteral("StarForge"),
        QStringLiteral("Maxim-R"), QStringLiteral("SunRail"), QStringLiteral("Razor"), QStringLiteral("Predator"),
        QStringLiteral("Trebuchet"), QStringLiteral("Atlas"), QStringLiteral("Phantom"), QStringLiteral("Banshee")});
-  cboBeamWeapon = pickList(grpPrimary, QStringLiteral("cboBeamWeapon"),
-                           {QStringLiteral("<Empty>"), QStringLiteral("Refractor Laser"),
-                            QStringLiteral("Metal-Vapor Laser"), QStringLiteral("Coil Laser"),
-                            QStringLiteral("Neodymium Laser"), QStringLiteral("Fusion Laser")});
+  cboBeamWeapon =
+      pickList(grpPrimary, QStringLiteral("cboBeamWeapon"),
+               {QStringLiteral("<Empty>"), QStringLiteral("Refractor Laser"), QStringLiteral("Metal-Vapor Laser"),
+                QStringLiteral("Coil Laser"), QStringLiteral("Neodymium Laser"), QStringLiteral("Fusion Laser")});
   auto* primaryForm = newForm();
   grpPrimary->setLayout(primaryForm);
   primaryForm->addRow(rowLabel(grpPrimary, QStringLiteral("Primary Particle Weapon : "), cboParticleWeapon),
@@ -368,8 +371,8 @@ QWidget* TfrmLoadOutEditor::createBody() {
   primaryForm->addRow(rowLabel(grpPrimary, QStringLiteral("Primary Beam Weapon : "), cboBeamWeapon), cboBeamWeapon);
 
   // --- equipment and secondary weapon slots: a hidden number, the chosen item, a chooser button ---
-  auto slotRow = [this](QGroupBox* group, QFormLayout* slotForm, const QString& kind, int number,
-                        const QString& label, QSpinBox*& number_, QLineEdit*& text, QToolButton*& button) {
+  auto slotRow = [this](QGroupBox* group, QFormLayout* slotForm, const QString& kind, int number, const QString& label,
+                        QSpinBox*& number_, QLineEdit*& text, QToolButton*& button) {
     number_ = new QSpinBox(group);
     number_->setObjectName(QStringLiteral("se") + kind + twoDigits(number));
     number_->setReadOnly(true);
@@ -439,8 +442,8 @@ QWidget* TfrmLoadOutEditor::createBody() {
   // Wired after the lists are filled, so filling them runs no handler.
   connect(cboHull, &QComboBox::currentIndexChanged, this, [this] { cboHullClick(); });
   connect(cboHull, &QComboBox::activated, this, [this] { cboHullClick(); });
-  for (QScrollBar* bar : {sbCrew, sbEquipment, sbCMLimit, sbHardpointLimit, sbArmorLimit, sbFuelTankLimit,
-                          sbCargoBayLimit})
+  for (QScrollBar* bar :
+       {sbCrew, sbEquipment, sbCMLimit, sbHardpointLimit, sbArmorLimit, sbFuelTankLimit, sbCargoBayLimit})
     connect(bar, &QScrollBar::valueChanged, this, [this] { sbCrewChange(); });
   for (QComboBox* list : {cboShieldClass, cboParticleWeapon, cboBeamWeapon})
     connect(list, &QComboBox::currentIndexChanged, this, [this] { cboShieldClassChange(); });
@@ -492,7 +495,8 @@ void TfrmLoadOutEditor::sbCrewChange() {
 }
 
 void TfrmLoadOutEditor::cboShieldClassChange() {
-  fClassCost = EngineClassCost(cboEngineClass->currentIndex() + 1) + ShieldClassCost(cboShieldClass->currentIndex() + 1) +
+  fClassCost = EngineClassCost(cboEngineClass->currentIndex() + 1) +
+               ShieldClassCost(cboShieldClass->currentIndex() + 1) +
                WingThrustClassCost(cboWingThrusterClass->currentIndex() + 1);
   stClassCost->setText(QString::fromStdString(FormatThousands(fClassCost)));
 }
@@ -520,8 +524,8 @@ void TfrmLoadOutEditor::actFileNewExecute() {
   memHullDesc->setPlainText(QString::fromStdString(HullDescription(cboHull->currentText().toStdString())));
 
   // A bar that moves runs the limits handler, as the player moving it would.
-  for (QScrollBar* bar : {sbCrew, sbEquipment, sbCMLimit, sbHardpointLimit, sbArmorLimit, sbFuelTankLimit,
-                          sbCargoBayLimit})
+  for (QScrollBar* bar :
+       {sbCrew, sbEquipment, sbCMLimit, sbHardpointLimit, sbArmorLimit, sbFuelTankLimit, sbCargoBayLimit})
     bar->setValue(0);
 
   for (QComboBox* list : {cboShieldClass, cboEngineClass, cboWingThrusterClass, cboParticleWeapon, cboBeamWeapon}) {

@@ -65,9 +65,9 @@ QImage hullPicture(int index) {
   return ilHull128().pixmap(index, QSize(100, 99)).toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
-const QStringList AllLimitBars = {QStringLiteral("sbCrew"),           QStringLiteral("sbEquipment"),
-                                  QStringLiteral("sbCMLimit"),        QStringLiteral("sbHardpointLimit"),
-                                  QStringLiteral("sbArmorLimit"),     QStringLiteral("sbFuelTankLimit"),
+const QStringList AllLimitBars = {QStringLiteral("sbCrew"),         QStringLiteral("sbEquipment"),
+                                  QStringLiteral("sbCMLimit"),      QStringLiteral("sbHardpointLimit"),
+                                  QStringLiteral("sbArmorLimit"),   QStringLiteral("sbFuelTankLimit"),
                                   QStringLiteral("sbCargoBayLimit")};
 
 }  // namespace
@@ -98,19 +98,6 @@ class TestLoadOutEditor : public QObject {
     QVERIFY(profileDir->isValid());
   }
   void cleanup() { editor.reset(); }
-  void zzShot() {
-    QVERIFY(writeAll(profileDir->filePath(QStringLiteral("shiptemplate0.sw")), "First\r\nline two\r\n"));
-    TfrmLoadOutEditor* form = newEditor();
-    form->show();
-    choose(child<QComboBox>(form, QStringLiteral("cboHull")), QStringLiteral("Wraith"));
-    child<QScrollBar>(form, QStringLiteral("sbCrew"))->setValue(4);
-    form->grab().save("/tmp/editor.png");
-    auto* body = form->findChild<QWidget*>("pnlBody");
-    qWarning() << body->minimumSizeHint() << body->size() << form->size() << body->sizeHint();
-    TfrmDLGExportToEvochron picker(profileDir->path(), form);
-    picker.show();
-    picker.grab().save("/tmp/picker.png");
-  }
 
   void createdWithTheDesignValues() {
     TfrmLoadOutEditor* form = newEditor();
@@ -120,11 +107,12 @@ class TestLoadOutEditor : public QObject {
 
     auto* hull = child<QComboBox>(form, QStringLiteral("cboHull"));
     QVERIFY(hull && !hull->isEditable());
-    QCOMPARE(items(hull),
-             QStringList({"Talon", "Osprey", "Saber", "Falcon", "Raptor", "Phoenix", "Eagle", "Renegade", "Centurion",
-                          "Leviathan", "Arrow", "Scorpion", "Hunter", "Typhoon", "Venture", "Sentinel", "Guardian",
-                          "Paladin", "Titan", "Starmaster", "Pulsar", "Shadow", "Evoch", "Lamprey", "Avenger",
-                          "Predator", "Razor", "Wraith", "Nighthawk", "Firestar", "Shrike", "Chimera"}));
+    QCOMPARE(
+        items(hull),
+        QStringList({"Talon",     "Osprey",    "Saber", "Falcon",     "Raptor",    "Phoenix",  "Eagle",   "Renegade",
+                     "Centurion", "Leviathan", "Arrow", "Scorpion",   "Hunter",    "Typhoon",  "Venture", "Sentinel",
+                     "Guardian",  "Paladin",   "Titan", "Starmaster", "Pulsar",    "Shadow",   "Evoch",   "Lamprey",
+                     "Avenger",   "Predator",  "Razor", "Wraith",     "Nighthawk", "Firestar", "Shrike",  "Chimera"}));
     QCOMPARE(hull->currentIndex(), 0);
     QCOMPARE(labelOf(form, hull), QStringLiteral("Hull Type (Use drop down to select): "));
     auto* type = child<QComboBox>(form, QStringLiteral("cboType"));
@@ -139,9 +127,9 @@ class TestLoadOutEditor : public QObject {
     QCOMPARE(picture->size(), QSize(100, 99));
     QCOMPARE(imageOf(picture), hullPicture(0));
 
-    const QStringList barLabels = {"Crew Limit : ",       "Equipment Limit : ", "Countermeasure Limit : ",
-                                   "Hardpoint Limit : ",  "Armor Limit : ",     "Fuel Tanks : ",
-                                   "Cargo Bay Limit : "};
+    const QStringList barLabels = {
+        "Crew Limit : ",  "Equipment Limit : ", "Countermeasure Limit : ", "Hardpoint Limit : ",
+        "Armor Limit : ", "Fuel Tanks : ",      "Cargo Bay Limit : "};
     for (int i = 0; i < AllLimitBars.size(); ++i) {
       auto* bar = child<QScrollBar>(form, AllLimitBars[i]);
       QVERIFY(bar);
@@ -169,10 +157,9 @@ class TestLoadOutEditor : public QObject {
     for (QComboBox* list : {shield, engine, wing}) QCOMPARE(list->currentIndex(), 0);
 
     auto* particle = child<QComboBox>(form, QStringLiteral("cboParticleWeapon"));
-    QCOMPARE(items(particle),
-             QStringList({"<Empty>", "FlareBeam", "IceSpear", "FireFury", "StarGuard", "Stalker", "Eclipse",
-                          "StarForge", "Maxim-R", "SunRail", "Razor", "Predator", "Trebuchet", "Atlas", "Phantom",
-                          "Banshee"}));
+    QCOMPARE(items(particle), QStringList({"<Empty>", "FlareBeam", "IceSpear", "FireFury", "StarGuard", "Stalker",
+                                           "Eclipse", "StarForge", "Maxim-R", "SunRail", "Razor", "Predator",
+                                           "Trebuchet", "Atlas", "Phantom", "Banshee"}));
     QCOMPARE(labelOf(form, particle), QStringLiteral("Primary Particle Weapon : "));
     auto* beam = child<QComboBox>(form, QStringLiteral("cboBeamWeapon"));
     QCOMPARE(items(beam), QStringList({"<Empty>", "Refractor Laser", "Metal-Vapor Laser", "Coil Laser",
@@ -201,11 +188,12 @@ class TestLoadOutEditor : public QObject {
 
     QStringList groups;
     for (QGroupBox* group : form->findChildren<QGroupBox*>()) groups.append(group->title());
-    for (const char* title : {"Ship Component Classes", "Equipment Slots", "Primary Weapon Load-Out",
-                              "Secondary Weapon Load-Out"})
+    for (const char* title :
+         {"Ship Component Classes", "Equipment Slots", "Primary Weapon Load-Out", "Secondary Weapon Load-Out"})
       QVERIFY2(groups.contains(QLatin1String(title)), title);
     QVERIFY(child<QWidget>(form, QStringLiteral("pnlComponentApproxCost"))->isHidden());
-    QCOMPARE(labelOf(form, child<QLabel>(form, QStringLiteral("stClassCost"))), QStringLiteral("Approx. Total Cost : "));
+    QCOMPARE(labelOf(form, child<QLabel>(form, QStringLiteral("stClassCost"))),
+             QStringLiteral("Approx. Total Cost : "));
     QVERIFY(child<QWidget>(form, QStringLiteral("pnlApproxBaseCost"))->isHidden());
     QCOMPARE(child<QLabel>(form, QStringLiteral("stApproxBaseCost"))->text(), QStringLiteral("0,000"));
   }
@@ -243,7 +231,8 @@ class TestLoadOutEditor : public QObject {
     QFETCH(QStringList, captions);
     QFETCH(QStringList, shortcuts);
     QFETCH(QList<bool>, enabled);
-    editor = std::make_unique<TfrmLoadOutEditor>(platform, [] { return QString(); }, [] {});
+    editor = std::make_unique<TfrmLoadOutEditor>(
+        platform, [] { return QString(); }, [] {});
     auto* ribbon = child<QTabWidget>(editor.get(), QStringLiteral("tbRibbon"));
     QVERIFY(ribbon);
     QCOMPARE(ribbon->count(), 1);
@@ -275,7 +264,8 @@ class TestLoadOutEditor : public QObject {
 
   void saveDoesNothingAndSettingsOpensTheDialog() {
     int settingsOpened = 0;
-    editor = std::make_unique<TfrmLoadOutEditor>(platform, [] { return QString(); }, [&] { ++settingsOpened; });
+    editor = std::make_unique<TfrmLoadOutEditor>(
+        platform, [] { return QString(); }, [&] { ++settingsOpened; });
     editor->findChild<QAction*>(QStringLiteral("actFileSave"))->trigger();
     QVERIFY(editor->modified());
     QVERIFY(platform.events.isEmpty());
@@ -361,7 +351,7 @@ class TestLoadOutEditor : public QObject {
     QCOMPARE(cost->text(), QStringLiteral("5,000"));
 
     // The engine and wing lists alone do not recompute it...
-    child<QComboBox>(form, QStringLiteral("cboEngineClass"))->setCurrentIndex(9);        // class 10
+    child<QComboBox>(form, QStringLiteral("cboEngineClass"))->setCurrentIndex(9);         // class 10
     child<QComboBox>(form, QStringLiteral("cboWingThrusterClass"))->setCurrentIndex(11);  // class 12
     QCOMPARE(form->classCost(), 5000);
     // ...a weapon list does, with every class as it now stands.
@@ -455,8 +445,9 @@ class TestLoadOutEditor : public QObject {
                            list->headerItem()->text(0) == QLatin1String("Title") &&
                            list->editTriggers() == QAbstractItemView::NoEditTriggers &&
                            list->selectionBehavior() == QAbstractItemView::SelectRows &&
-                           list->toolTip() == QLatin1String("Select Slot to Export to and press OK, or Cancel to "
-                                                            "exit without selection");
+                           list->toolTip() == QLatin1String(
+                                                  "Select Slot to Export to and press OK, or Cancel to "
+                                                  "exit without selection");
       for (int i = 0; i < list->topLevelItemCount(); ++i) listed.append(list->topLevelItem(i)->text(0));
       list->setCurrentItem(list->topLevelItem(3));
       // The announcement comes once the picker has closed.

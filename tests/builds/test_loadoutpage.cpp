@@ -6,6 +6,7 @@
 #include "builds/LoadOutPage.h"
 #include "gamedata/uGameData.h"
 #include "resources/ImageLists.h"
+#include "shell/OrbitraApplication.h"
 #include "window/GameText.h"
 #include "window/OrbitraStyle.h"
 
@@ -88,7 +89,9 @@ class TestLoadOutPage : public QObject {
   LoadOutPage* newPage() {
     page = std::make_unique<LoadOutPage>(
         platform, [this]() -> const rData& { return fData; },
-        [this](const QString& title, const QString& text) { notices.append({title, text}); });
+        [this](const QString& title, const QString& text) {
+          notices.append({title, text});
+        });
     return page.get();
   }
 
@@ -275,8 +278,12 @@ class TestLoadOutPage : public QObject {
 
   void gameTextIsUtf8OrLatin1() {
     QCOMPARE(gameText("Fusion Laser"), QStringLiteral("Fusion Laser"));
-    QCOMPARE(gameText("K\xc3\xa4" "fer"), QStringLiteral("K\u00e4fer"));
-    QCOMPARE(gameText("K\xe4" "fer"), QStringLiteral("K\u00e4fer"));
+    QCOMPARE(gameText("K\xc3\xa4"
+                      "fer"),
+             QStringLiteral("K\u00e4fer"));
+    QCOMPARE(gameText("K\xe4"
+                      "fer"),
+             QStringLiteral("K\u00e4fer"));
     QCOMPARE(gameText("ends in half a letter \xc3"), QStringLiteral("ends in half a letter \u00c3"));
   }
 
@@ -347,9 +354,10 @@ class TestLoadOutPage : public QObject {
 
   void savingOverAFileKeepsItsOtherSections() {
     const QString fileName = folderDir->filePath(QStringLiteral("old.oblo"));
-    QVERIFY(writeAll(fileName, "[Notes]\r\nText=my favourite build\r\n; a comment\r\n\r\n"
-                               "[Build]\r\nCMLimit=99\r\nMine=1\r\n\r\n"
-                               "[Header]\r\nCreator=someone\r\n"));
+    QVERIFY(writeAll(fileName,
+                     "[Notes]\r\nText=my favourite build\r\n; a comment\r\n\r\n"
+                     "[Build]\r\nCMLimit=99\r\nMine=1\r\n\r\n"
+                     "[Header]\r\nCreator=someone\r\n"));
     newPage();
     fData = wraith();
     const QByteArray file = saveAs(fileName);
@@ -386,6 +394,20 @@ class TestLoadOutPage : public QObject {
     QVERIFY(!QFileInfo(folderDir->filePath(target)).isFile());
   }
 
+  // Clicked as the player clicks it: the failure ends in the program's exception handler.
+  void aWriteFailureReachesTheExceptionHandler() {
+    QStringList reported;
+    OrbitraApplication::instance()->setExceptionHandler([&](const QString& message) { reported.append(message); });
+    newPage();
+    page->show();
+    platform.fileAnswers.enqueue(folderDir->filePath(QStringLiteral("gone/build.oblo")));
+    QTest::mouseClick(child<QToolButton>(page.get(), QStringLiteral("ToolButton23")), Qt::LeftButton);
+    OrbitraApplication::instance()->setExceptionHandler({});
+    QCOMPARE(reported.size(), 1);
+    QVERIFY2(reported[0].contains(QStringLiteral("build.oblo")), qPrintable(reported[0]));
+    QVERIFY(notices.isEmpty());
+  }
+
   void withoutANotifierTheFileIsStillSaved() {
     LoadOutPage quiet(platform, [this]() -> const rData& { return fData; }, {});
     platform.fileAnswers.enqueue(folderDir->filePath(QStringLiteral("quiet.oblo")));
@@ -400,5 +422,9 @@ class TestLoadOutPage : public QObject {
   }
 };
 
-QTEST_MAIN(TestLoadOutPage)
+int main(int argc, char** argv) {
+  OrbitraApplication app(argc, argv);
+  TestLoadOutPage test;
+  return QTest::qExec(&test, argc, argv);
+}
 #include "test_loadoutpage.moc"
