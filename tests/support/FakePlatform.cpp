@@ -68,13 +68,16 @@ Platform::Answer FakePlatform::ask(const QString& message) {
   return answers.isEmpty() ? Answer::No : answers.dequeue();
 }
 
-QString FakePlatform::openFileName(const QString& title, const QString&, const QString&) {
+QString FakePlatform::openFileName(const QString& title, const QString& dir, const QString& filter) {
   pickerTitles.append(title);
+  fileDialogs.append({title, dir, filter, QString()});
   return fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue();
 }
 
-QString FakePlatform::saveFileName(const QString& title, const QString&, const QString&, const QString&) {
+QString FakePlatform::saveFileName(const QString& title, const QString& dir, const QString& filter,
+                                   const QString& defaultSuffix) {
   pickerTitles.append(title);
+  fileDialogs.append({title, dir, filter, defaultSuffix});
   return fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue();
 }
 

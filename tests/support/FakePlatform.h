@@ -72,6 +72,11 @@ public:
   QString existingDirectory(const QString& title, const QString& dir) override;
 
   QStringList pickerTitles;  // titles of every file or folder picker opened
+  // Every file picker opened, with what it was asked to show (folder pickers have no filter).
+  struct FileDialog {
+    QString title, dir, filter, defaultSuffix;
+  };
+  QList<FileDialog> fileDialogs;
 };
 
 }  // namespace orbitra::test
