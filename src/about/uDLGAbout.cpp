@@ -3,7 +3,7 @@
 #include "about/UpdateDescriptor.h"
 #include "resources/ImageLists.h"
 #include "shell/FormHelpers.h"
-#include "shell/GameText.h"
+#include "window/GameText.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -561,9 +561,9 @@ void TfrmDLGAbout::SpeedButton3Click() {
 }
 
 void TfrmDLGAbout::showUpdate(const UpdateDescriptor& descriptor) {
-  txtInternetVersion->setText(displayText(descriptor.Version));
-  txtDownloadURL->setText(displayText(descriptor.URL));
-  txtAppURL->setText(displayText(descriptor.AppURL));
+  txtInternetVersion->setText(gameText(descriptor.Version));
+  txtDownloadURL->setText(gameText(descriptor.URL));
+  txtAppURL->setText(gameText(descriptor.AppURL));
 
   // No ordering of versions: any difference is worth a look.
   const bool differs = txtCurrentVersion->text() != txtInternetVersion->text();
@@ -577,7 +577,7 @@ void TfrmDLGAbout::showUpdate(const UpdateDescriptor& descriptor) {
 
   QStringList notes;
   notes.reserve(static_cast<qsizetype>(descriptor.ReleaseNotes.size()));
-  for (const std::string& line : descriptor.ReleaseNotes) notes << displayText(line);
+  for (const std::string& line : descriptor.ReleaseNotes) notes << gameText(line);
   memReleaseNotes->setPlainText(notes.join(QLatin1Char('\n')));
 }
 

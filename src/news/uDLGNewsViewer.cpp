@@ -5,7 +5,7 @@
 #include "news/NewsParser.h"
 #include "resources/ImageLists.h"
 #include "shell/FormHelpers.h"
-#include "shell/GameText.h"
+#include "window/GameText.h"
 #include "shell/uSplash.h"
 
 #include <QElapsedTimer>
@@ -286,8 +286,8 @@ void TfrmDLGNewsViewer::Refresh() {
     QList<QTreeWidgetItem*> rawItems;
     rawItems.reserve(static_cast<qsizetype>(entries.size()));
     for (const NewsEntry& entry : entries) {
-      const QStringList texts{displayText(entry.Type), displayText(entry.DateTime), displayText(entry.Details),
-                              displayText(entry.Where)};
+      const QStringList texts{gameText(entry.Type), gameText(entry.DateTime), gameText(entry.Details),
+                              gameText(entry.Where)};
       pageItems[static_cast<std::size_t>(NewsPageOf(entry.Type))].append(new QTreeWidgetItem(texts));
       rawItems.append(new QTreeWidgetItem(texts));
     }

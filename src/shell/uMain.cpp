@@ -1,9 +1,12 @@
 #include "shell/uMain.h"
 
+#include "about/uDLGAbout.h"
 #include "backup/uFileUtils.h"
+#include "builds/LoadOutEditorHost.h"
 #include "config/SettingsPaths.h"
 #include "config/uBigIni.h"
 #include "gamedata/uStringUtils.h"
+#include "news/uDLGNewsViewer.h"
 #include "resources/ImageLists.h"
 #include "shell/uSplash.h"
 #include "window/uOrbitra.h"
@@ -299,7 +302,7 @@ void TfrmMain::FormClose() {
   }
   // Freeing the Orbitra window does not run its close handler, so its placement is not saved here.
   delete fOrbitra;
-  delete fLoadOutEditor;
+  fLoadOutEditor.reset();
   fTray->hide();
 }
 
@@ -353,8 +356,18 @@ void TfrmMain::actMainShowMainWindowExecute() {
 }
 
 // The windows of the tools; each area adds its own.
-void TfrmMain::actMainLoadOutEditorExecute() {}
-void TfrmMain::actMainNewsViewerExecute() {}
-void TfrmMain::actHelpAboutExecute() {}
+void TfrmMain::actMainLoadOutEditorExecute() {
+  if (!fLoadOutEditor)
+    fLoadOutEditor = std::make_unique<LoadOutEditorHost>(
+        fPlatform, [this] { return fromStdPath(fOptions.LegacyProfile); },
+        [this] { action(QStringLiteral("actApplicationSettings"))->trigger(); }, this);
+  fLoadOutEditor->show();
+}
+
+void TfrmMain::actMainNewsViewerExecute() {
+  RunNewsViewer(fPlatform, fromStdPath(fOptions.LegacyProfile), fCurrentPilot, nullptr);
+}
+
+void TfrmMain::actHelpAboutExecute() { RunAboutDialog(fPlatform, nullptr); }
 
 }  // namespace orbitra

@@ -17,11 +17,16 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 
 class QAction;
 class QMenu;
 class QSystemTrayIcon;
 class QTimer;
+
+namespace orbitra {
+class LoadOutEditorHost;
+}
 
 namespace orbitra {
 
@@ -124,7 +129,7 @@ private:
   QTimer* fTmrDailyEvents = nullptr;
   QTimer* fTmrUpdateBUList = nullptr;
   QPointer<TfrmOrbitra> fOrbitra;
-  QPointer<QWidget> fLoadOutEditor;  // the ship configurator while it is open
+  std::unique_ptr<LoadOutEditorHost> fLoadOutEditor;  // the one ship configurator window, made on demand
 };
 
 // The single-instance identifier the program claims at start.

@@ -1,5 +1,6 @@
 #include "window/uOrbitra.h"
 
+#include "builds/LoadOutPage.h"
 #include "config/Settings.h"
 #include "config/uBigIni.h"
 #include "resources/ImageLists.h"
@@ -98,6 +99,13 @@ void TfrmOrbitra::buildFrame() {
   fNotebook = new QStackedWidget(main);
   fNotebook->setObjectName(QStringLiteral("nbOrbitra"));
   for (int i = 0; i < kPageCount; ++i) {
+    if (i == PageLoadOut) {
+      fLoadOutPage = new LoadOutPage(
+          fMain.platform(), [this]() -> const rData& { return fMain.fData; },
+          [this](const QString& title, const QString& text) { fMain.ShowNotifier(title, text); }, fNotebook);
+      fNotebook->addWidget(fLoadOutPage);
+      continue;
+    }
     auto* page = new QWidget(fNotebook);
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);

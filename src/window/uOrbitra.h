@@ -17,6 +17,7 @@ class QToolButton;
 namespace orbitra {
 
 class TfrmMain;
+class LoadOutPage;
 
 class TfrmOrbitra : public QWidget {
   Q_OBJECT
@@ -42,6 +43,7 @@ public:
 
   QWidget* page(int index) const;
   QStackedWidget* nbOrbitra() const { return fNotebook; }
+  LoadOutPage* loadOutPage() const { return fLoadOutPage; }
 
 public Q_SLOTS:
   void tmrUpdateTimer();  // saves the placement
@@ -62,6 +64,7 @@ private:
   QButtonGroup fPageButtons;
   QTimer* fTmrUpdate = nullptr;
   QSpinBox* fCashGoalEdit = nullptr;
+  LoadOutPage* fLoadOutPage = nullptr;
   int32_t fCurrentPilot = 0;
 };
 
