@@ -4,7 +4,7 @@
 #include "FakePlatform.h"
 #include "TestData.h"
 #include "about/uDLGAbout.h"
-#include "platform/posix/PosixPlatform.h"
+#include "platform/DesktopPlatform.h"
 
 #include <QApplication>
 #include <QDir>
@@ -34,8 +34,13 @@ using orbitra::test::FakePlatform;
 namespace {
 
 // The real HTTP download of the desktop platforms; nothing else of it is used.
-class Downloader : public PosixPlatform {
+class Downloader : public DesktopPlatform {
  public:
+  bool shellOpen(const QString&) override { return false; }
+  QString shellFolder(const QString&) override { return {}; }
+  QString windowsFolder() override { return {}; }
+  void playSoundFile(const QString&) override {}
+  QString userName() override { return {}; }
   void showBalloon(QSystemTrayIcon*, const QString&, const QString&, int) override {}
   void showWarning(const QString&, const QString&) override {}
   Answer ask(const QString&) override { return Answer::No; }
