@@ -246,7 +246,7 @@ QWidget* TfrmDLGOptions::addPage(int index) {
   content->setPalette(palette());
   auto* layout = new QVBoxLayout(content);
   layout->setContentsMargins(0, 0, 4, 4);
-  layout->setSpacing(3);
+  layout->setSpacing(2);
   scroll->setWidget(content);
   nbSelector->addWidget(scroll);
   return content;
@@ -271,6 +271,11 @@ QWidget* TfrmDLGOptions::addRow(int page, const QString& label, std::initializer
   bold.setBold(true);
   caption->setFont(bold);
   caption->setFixedWidth(kLabelWidth);
+  // A caption wider than its column is set a little smaller rather than cut off.
+  while (caption->fontMetrics().horizontalAdvance(label) > kLabelWidth - 2 && bold.pointSizeF() > 6) {
+    bold.setPointSizeF(bold.pointSizeF() - 0.5);
+    caption->setFont(bold);
+  }
   caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   layout->addWidget(caption);
   bool first = true;
@@ -368,6 +373,7 @@ void TfrmDLGOptions::buildGamesFooter() {
   lblOldGames =
       new QLabel(QStringLiteral("Click here, or the image to the left to launch the Starwraith Old Games Page"), line);
   lblOldGames->setObjectName(QStringLiteral("lblOldGames"));
+  lblOldGames->setWordWrap(true);
   lblOldGames->setCursor(Qt::PointingHandCursor);
   QPalette blue = lblOldGames->palette();
   blue.setColor(QPalette::WindowText, Qt::blue);
