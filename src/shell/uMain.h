@@ -114,6 +114,8 @@ private:
   void buildTrayMenu();
   void setStatus(TfrmSplash* splash, const QString& text, int pauseMs);
   void restoreOrbitraWindow(TBigIniFile& ini);
+  // Ends the program at once, without the shutdown save (after a configuration restore).
+  void endWithoutShutdownSave();  // uMainLaunch.cpp
 
   Platform& fPlatform;
   QString fDataDirOverride;

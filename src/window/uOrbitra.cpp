@@ -9,9 +9,11 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QScreen>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -181,6 +183,19 @@ QWidget* TfrmOrbitra::buildSideBar() {
   layout->addWidget(settings);
   layout->addWidget(about);
   layout->addWidget(close);
+  // The launch menu: the tray form's own game actions, opened at the mouse pointer.
+  auto* popLaunch = new QMenu(this);
+  popLaunch->setObjectName(QStringLiteral("popLaunch"));
+  for (const char* entry :
+       {"actLaunchEvochronLegacySE", "actLaunchLegacyViaSteam", "-", "actLaunchAlliance", "actLaunchRenegades",
+        "actLaunchLegends", "actLaunchMercenary", "-", "actLaunchArvochConflict", "actLaunchArvochAllianceSE", "-",
+        "actLaunchRiftSpace", "-", "actLaunchStarWraith2", "actLaunchStarWraith3"}) {
+    if (entry[0] == '-')
+      popLaunch->addSeparator();
+    else
+      popLaunch->addAction(fMain.action(QString::fromLatin1(entry)));
+  }
+  connect(launch, &QToolButton::clicked, this, [popLaunch] { popLaunch->popup(QCursor::pos()); });
   connect(settings, &QToolButton::clicked, this,
           [this] { fMain.action(QStringLiteral("actApplicationSettings"))->trigger(); });
   connect(about, &QToolButton::clicked, this, [this] { fMain.action(QStringLiteral("actHelpAbout"))->trigger(); });

@@ -1,0 +1,92 @@
+#pragma once
+// The settings dialog: shows the keys of the configuration file on six pages chosen from a tree,
+// and hands back what the user set. Reading and writing the file is its caller's part.
+
+#include "config/Settings.h"
+#include "platform/Platform.h"
+
+#include <QDialog>
+
+#include <utility>
+#include <vector>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QScrollBar;
+class QSpinBox;
+class QStackedWidget;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QVBoxLayout;
+
+namespace orbitra {
+
+class PathEdit;
+
+class TfrmDLGOptions : public QDialog {
+  Q_OBJECT
+ public:
+  static constexpr int kPageCount = 9;  // pages 6 to 8 are spare and not reachable from the tree
+
+  explicit TfrmDLGOptions(Platform& platform, QWidget* parent = nullptr);
+
+  // Fills the controls from values read from the configuration file (LoadDialogSettings).
+  void LoadSettings(const ConfigValues& values);
+  // What the controls hold, one value for every key the dialog writes back.
+  ConfigValues Settings() const;
+
+  QTreeWidget* selector() const { return tvSelector; }
+  QStackedWidget* notebook() const { return nbSelector; }
+  // The page a tree node shows (kept as the node's data, its "state index").
+  static int PageOf(const QTreeWidgetItem* node);
+
+ public Q_SLOTS:
+  void FormCreate();
+  void tvSelectorClick();
+  void sbUpdateSpeedChange();
+  void seUpdateSpeedChange();
+  void chkUpdateEnabledChange();
+  void btnGetPageClick();
+  void imgHint1Click();
+  void lblOldGamesClick();
+  void lblOldGamesMouseEnter();
+  void lblOldGamesMouseLeave();
+  void btnPlayAlertClick(int alert);  // 1..7
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void buildTree();
+  QWidget* addPage(int index);
+  QVBoxLayout* pageLayout(int index) const;
+  void addCaptionBar(int page, const QString& caption);
+  // A row: the bold right-aligned 176-pixel label, then the controls; returns the row.
+  QWidget* addRow(int page, const QString& label, std::initializer_list<QWidget*> controls);
+  QCheckBox* addCheckRow(int page, const QString& label, const char* name, const QString& caption, CfgKey key);
+  PathEdit* addFolderRow(int page, const QString& label, const char* name, CfgKey key);
+  PathEdit* addGameRow(int page, const QString& label, const char* name, CfgKey key, const char* pageButton);
+  void addSoundRow(int page, const QString& label, int alert, CfgKey key);
+  QToolButton* makePageButton(const char* name, CfgKey game);
+  void buildGamesFooter();
+  void showPage(int page);
+
+  Platform& fPlatform;
+  QTreeWidget* tvSelector = nullptr;
+  QStackedWidget* nbSelector = nullptr;
+  QSpinBox* seUpdateSpeed = nullptr;
+  QScrollBar* sbUpdateSpeed = nullptr;
+  QCheckBox* chkUpdateEnabled = nullptr;
+  QCheckBox* chkNotifiers = nullptr;
+  QCheckBox* chkNotifiers1 = nullptr;
+  QLabel* lblOldGames = nullptr;
+  QLabel* imgHint1 = nullptr;
+  std::vector<PathEdit*> fAlerts;  // feAlert1 .. feAlert7
+  // The controls that carry a key, in the order they were made.
+  std::vector<std::pair<CfgKey, QLineEdit*>> fTextControls;
+  std::vector<std::pair<CfgKey, QCheckBox*>> fCheckControls;
+};
+
+}  // namespace orbitra
