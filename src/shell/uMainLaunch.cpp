@@ -2,6 +2,7 @@
 #include "shell/uMain.h"
 
 #include "backup/uFileUtils.h"
+#include "builds/LoadOutEditorHost.h"
 #include "config/uBigIni.h"
 #include "launcher/Launcher.h"
 #include "shell/uDLGOptions.h"
@@ -82,7 +83,7 @@ void TfrmMain::endWithoutShutdownSave() {
   fTerminated = true;
   for (QTimer* t : {fTmrMain, fTmrUpdate, fTmrDailyEvents, fTmrUpdateBUList}) t->stop();
   delete fOrbitra;
-  delete fLoadOutEditor;
+  fLoadOutEditor.reset();
   fTray->hide();
   QCoreApplication::exit(0);
 }
