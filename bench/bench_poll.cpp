@@ -93,19 +93,30 @@ void BM_PollComplete(benchmark::State& state) {
 }
 BENCHMARK(BM_PollComplete)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// A poll that sees the cash change: the history shifts, the chart is rebuilt and a log row added.
+// A poll that sees the cash change: the history shifts, the chart is redrawn and a log row added.
+// Two profile folders whose files differ in the cash alone take turns, so nothing is written.
 void BM_PollCashChanged(benchmark::State& state) {
   Setup& s = setup();
-  QByteArray a = s.fixture, b = s.fixture;
-  b.replace("12,345,678", "12,345,999");
+  const std::string first = s.form->fOptions.LegacyProfile;
+  const QString second = s.dir.filePath(QStringLiteral("profile2"));
+  QDir().mkpath(second);
+  QByteArray other = s.fixture;
+  other.replace("12,345,678", "12,345,999");
+  QFile f(second + QStringLiteral("/savedata.txt"));
+  if (!f.open(QIODevice::WriteOnly) || f.write(other) != other.size()) qFatal("cannot write");
+  f.close();
+  const std::string profiles[2] = {first, toStdPath(second) + "/"};
   int64_t n = 0;
   for (auto _ : state) {
-    state.PauseTiming();
-    s.write(++n % 2 ? b : a);
-    if (n % 512 == 0) s.form->frmOrbitra()->earningsPage()->lvCashLog()->clear();  // the log grows without end
-    state.ResumeTiming();
+    s.form->fOptions.LegacyProfile = profiles[++n % 2];
+    if (n % 512 == 0) {
+      state.PauseTiming();
+      s.form->frmOrbitra()->earningsPage()->lvCashLog()->clear();  // the log grows without end
+      state.ResumeTiming();
+    }
     s.form->tmrMainTimer();
   }
+  s.form->fOptions.LegacyProfile = first;
 }
 BENCHMARK(BM_PollCashChanged)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
@@ -135,6 +146,36 @@ void BM_PartDisplay(benchmark::State& state) {
   for (auto _ : state) s.form->PollDisplay();
 }
 BENCHMARK(BM_PartDisplay)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// What a change of the cash adds to a poll: the chart redrawn with the shifted history, and a row
+// at the top of the earnings log.
+void BM_PartChart(benchmark::State& state) {
+  Setup& s = setup();
+  EarningsPage* page = s.form->frmOrbitra()->earningsPage();
+  std::array<int64_t, CashTracker::Points> history{};
+  int64_t n = 0;
+  for (auto _ : state) {
+    std::move(history.begin() + 1, history.end(), history.begin());
+    history.back() = 1000000 + (++n % 97) * 1000;
+    page->rebuildChart(history);
+  }
+}
+BENCHMARK(BM_PartChart)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_PartLogRow(benchmark::State& state) {
+  Setup& s = setup();
+  EarningsPage* page = s.form->frmOrbitra()->earningsPage();
+  int64_t n = 0;
+  for (auto _ : state) {
+    if (++n % 512 == 0) {
+      state.PauseTiming();
+      page->lvCashLog()->clear();
+      state.ResumeTiming();
+    }
+    page->logChange(CashChange{1000000 + n, n % 2 == 0, 1000}, QStringLiteral("12:00:00"));
+  }
+}
+BENCHMARK(BM_PartLogRow)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 

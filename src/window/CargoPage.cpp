@@ -3,6 +3,7 @@
 #include "resources/ImageLists.h"
 #include "shell/FormHelpers.h"
 #include "window/GameText.h"
+#include "window/ListIcons.h"
 #include "window/OrbitraStyle.h"
 #include "window/ReportList.h"
 
@@ -103,7 +104,7 @@ void CargoPage::fillRows(const rData& data) {
   for (const ListRow& row : CargoRows(data)) {
     QStringList sub;
     for (const std::string& s : row.subItems) sub << gameText(s);
-    fList->addRow(gameText(row.caption), sub, ilCommodity22().icon(row.imageIndex));
+    fList->addRow(gameText(row.caption), sub, listIcon(ilCommodity22(), row.imageIndex));
   }
 }
 

@@ -3,6 +3,7 @@
 #include "gamedata/uStringUtils.h"
 #include "resources/ImageLists.h"
 #include "window/CargoPage.h"
+#include "window/ListIcons.h"
 #include "window/OrbitraStyle.h"
 #include "window/ReportList.h"
 
@@ -140,26 +141,37 @@ void EarningsPage::setGoal(int64_t goal) {
 void EarningsPage::setGoalProgress(int64_t goal, int64_t cash) { setBar(fGoalBar, goal, cash); }
 
 void EarningsPage::rebuildChart(const std::array<int64_t, CashTracker::Points>& history) {
-  for (QAbstractSeries* old : fChart->series()) {
-    fChart->removeSeries(old);
-    delete old;
-  }
-  auto* series = new QBarSeries;
-  auto* bars = new QBarSet(QString());
-  bars->setColor(QColor(0, 128, 0));
-  bars->setBorderColor(QColor(0, 128, 0).lighter(130));
+  QList<qreal> values;
+  values.reserve(CashTracker::Points);
   int64_t low = 0, high = 0;
   for (int64_t v : history) {
-    bars->append(static_cast<qreal>(v));
+    values.append(static_cast<qreal>(v));
     low = std::min(low, v);
     high = std::max(high, v);
   }
-  series->setBarWidth(0.8);
-  series->append(bars);
-  fChart->addSeries(series);
-  series->attachAxis(fAxisX);
-  series->attachAxis(fAxisY);
-  // Qt Charts rescales only when a series is attached; set the ranges from the data each time.
+  if (!fBars) {
+    // The first change replaces the designed series with the green one that shows the history.
+    for (QAbstractSeries* old : fChart->series()) {
+      fChart->removeSeries(old);
+      delete old;
+    }
+    auto* series = new QBarSeries;
+    series->setObjectName(QStringLiteral("serCashHistory"));
+    fBars = new QBarSet(QString());
+    fBars->setColor(QColor(0, 128, 0));
+    fBars->setBorderColor(QColor(0, 128, 0).lighter(130));
+    fBars->append(values);
+    series->setBarWidth(0.8);
+    series->append(fBars);
+    fChart->addSeries(series);
+    series->attachAxis(fAxisX);
+    series->attachAxis(fAxisY);
+  } else {
+    // Later changes only move the values: the same 51 bars, redrawn once.
+    fBars->remove(0, fBars->count());
+    fBars->append(values);
+  }
+  // Qt Charts does not rescale attached axes by itself; set the ranges from the data each time.
   if (high == low) high = low + 1;
   fAxisY->setRange(static_cast<qreal>(low), static_cast<qreal>(high));
   fAxisY->applyNiceNumbers();
@@ -168,7 +180,7 @@ void EarningsPage::rebuildChart(const std::array<int64_t, CashTracker::Points>& 
 void EarningsPage::logChange(const CashChange& change, const QString& timeStamp) {
   const QStringList sub = {thousands(change.cash), change.loss ? QStringLiteral("Loss") : QStringLiteral("Gain"),
                            thousands(change.amount)};
-  fLog->insertRow(0, timeStamp, sub, ilMain22().icon(MainImage::CashEntry));
+  fLog->insertRow(0, timeStamp, sub, listIcon(ilMain22(), MainImage::CashEntry));
   fLog->selectRow(0);
 }
 

@@ -10,6 +10,7 @@
 #include <functional>
 
 class QBarCategoryAxis;
+class QBarSet;
 class QChart;
 class QChartView;
 class QLabel;
@@ -38,7 +39,8 @@ public:
   // The editor's value; a goal beyond the editor's 32-bit range is shown at the range's end.
   void setGoal(int64_t goal);
   void setGoalProgress(int64_t goal, int64_t cash);
-  // Replaces the chart's series with one of 51 green bars at x = 1..51 and rescales both axes.
+  // Shows the history as 51 green bars at x = 1..51 (the first call replaces the designed, empty
+  // series) and rescales the value axis.
   void rebuildChart(const std::array<int64_t, CashTracker::Points>& history);
   // A row at the top of the log (the first row when it is empty), then selected.
   void logChange(const CashChange& change, const QString& timeStamp);
@@ -54,6 +56,7 @@ private:
   QChartView* fChartView = nullptr;
   QBarCategoryAxis* fAxisX = nullptr;
   QValueAxis* fAxisY = nullptr;
+  QBarSet* fBars = nullptr;  // the history's bars, once the first change has been drawn
   QLabel* fCash = nullptr;
   QLabel* fTopCash = nullptr;
   QSpinBox* fGoalEdit = nullptr;

@@ -3,6 +3,7 @@
 #include "monitor/PollFigures.h"
 #include "resources/ImageLists.h"
 #include "window/GameText.h"
+#include "window/ListIcons.h"
 #include "window/OrbitraStyle.h"
 #include "window/ReportList.h"
 
@@ -29,7 +30,7 @@ void EconomyPage::refill(const rData& data) {
   for (const ListRow& row : EconomyRows(data)) {
     QStringList sub;
     for (const std::string& s : row.subItems) sub << gameText(s);
-    fList->addRow(gameText(row.caption), sub, ilCommodity22().icon(row.imageIndex));
+    fList->addRow(gameText(row.caption), sub, listIcon(ilCommodity22(), row.imageIndex));
   }
   fList->selectRow(selected);
 }

@@ -3,6 +3,7 @@
 #include "platform/Platform.h"
 #include "resources/ImageLists.h"
 #include "window/GameText.h"
+#include "window/ListIcons.h"
 #include "window/OrbitraStyle.h"
 #include "window/ReportList.h"
 
@@ -154,7 +155,7 @@ void PilotManagerPage::ToolButton11Click() {
       StringList parts;  // fresh for every line: a short line must not show its neighbour's fields
       SplitString(parts, line, ',');
       if (parts.size() >= 3)
-        fList->addRow(gameText(parts[1]), {gameText(parts[2]), gameText(parts[0])}, ilMain22().icon(MainImage::Pilot));
+        fList->addRow(gameText(parts[1]), {gameText(parts[2]), gameText(parts[0])}, listIcon(ilMain22(), MainImage::Pilot));
       else
         fList->addEmptyRow();
     }

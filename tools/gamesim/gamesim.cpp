@@ -63,6 +63,14 @@ struct Pilot {
   int place = 0;  // index into kStations / kSectors
 };
 
+// Joins texts. (GCC 12 warns falsely about "literal" + std::string at -O3.)
+template <typename... Parts>
+std::string cat(const Parts&... parts) {
+  std::string out;
+  (out.append(parts), ...);
+  return out;
+}
+
 std::string withThousands(long long v) {
   std::string digits = std::to_string(v < 0 ? -v : v), out;
   int n = 0;
@@ -93,9 +101,11 @@ std::string savedata(const Pilot& p) {
   const int pos[6] = {-12, 4, 37, 55120, -1830, 90412};
   for (int i = 0; i < 6; ++i) l[13 + i] = std::to_string(pos[i] + p.tick);
   l[19] = std::string("Sector ") + kSectors[p.place];
-  for (int i = 29; i <= 38; ++i) l[i] = "none";
-  for (int i = 39; i <= 42; ++i) l[i] = i == 40 ? "" : "1.5";
-  for (int i = 43; i <= 52; ++i) l[i] = "-";
+  const std::string none = "none", dash = "-", number = "1.5";
+  std::fill(l.begin() + 29, l.begin() + 39, none);
+  std::fill(l.begin() + 39, l.begin() + 43, number);
+  l[40].clear();
+  std::fill(l.begin() + 43, l.begin() + 53, dash);
   l[54] = "Plasma Cannon";
   l[55] = "Ion Beam";
   const char* sec[8] = {"Swarm Missile", "Swarm Missile", "Tracer Missile", "Tracer Missile",
@@ -132,7 +142,7 @@ std::string savedata(const Pilot& p) {
   for (int i = 0; i < 13; ++i) l[154 + i] = (i % 3 == 0 ? "1/" : "0/") + std::to_string(i * 10) + "/20/30";
   l[167] = "250K";
   l[168] = "3";
-  for (int i = 169; i <= 171; ++i) l[i] = "-";
+  std::fill(l.begin() + 169, l.begin() + 172, dash);
   for (int i = 0; i < 18; ++i)
     l[172 + i] = std::string(kCodes[i]) + "/" + std::to_string(p.prices[i]) + "/" + std::to_string(p.offsets[i]);
   std::string out;
@@ -202,14 +212,12 @@ std::optional<std::string> step(Pilot& p, std::mt19937& rng) {
     p.offsets[i] = std::max(-40, std::min(40, p.offsets[i] + drift(rng)));
     p.prices[i] = std::max(1, kBasePrices[i] * (100 + p.offsets[i]) / 100);
   }
-  const std::string when = "(" + gameTime(p.tick) + ")";
-  const std::string where = std::string("(") + kSectors[p.place] + ")";
-  // Fill the hold one purchase at a time; once full, fly on and sell everything.
-  int occupied = 0, units = 0;
-  for (int i = 0; i < 10; ++i) {
-    if (!p.bays[i].code.empty()) ++occupied;
-    units += p.bays[i].count;
-  }
+  const std::string when = cat("(", gameTime(p.tick), ")");
+  const std::string where = cat("(", kSectors[p.place], ")");
+  // Fill the hold one purchase at a time, topping up a part-filled bay before opening the next;
+  // once every unit is taken, fly on and sell everything.
+  int units = 0;
+  for (int i = 0; i < p.slotCount; ++i) units += p.bays[i].count;
   if (p.tick % 3 == 0) {
     if (units >= p.slotCount * 25) {
       p.place = (p.place + 1) % 4;
@@ -222,24 +230,34 @@ std::optional<std::string> step(Pilot& p, std::mt19937& rng) {
       p.cash += income;
       ++p.contracts;
       p.civ += 15;
-      return "[SELL] " + when + " <Sold the whole hold for " + withThousands(income) + " cr> (" + kSectors[p.place] +
-             ")";
+      return cat("[SELL] ", when, " <Sold the whole hold for ", withThousands(income), " cr> (", kSectors[p.place], ")");
     }
-    if (occupied < p.slotCount) {
-      std::uniform_int_distribution<int> pick(0, 17);
-      const int c = pick(rng);
-      p.bays[occupied] = Bay{kCodes[c], 25};
-      p.cash -= static_cast<long long>(p.prices[c]) * 25;
-      return "[BUY] " + when + " <Bought 25 " + kNames[c] + " at " + withThousands(p.prices[c]) + " cr each> " + where;
+    for (int i = 0; i < p.slotCount; ++i) {
+      Bay& bay = p.bays[i];
+      if (bay.count >= 25) continue;
+      int c = 0;
+      if (bay.code.empty()) {
+        std::uniform_int_distribution<int> pick(0, 17);
+        c = pick(rng);
+        bay.code = kCodes[c];
+      } else {
+        while (c < 17 && bay.code != kCodes[c]) ++c;
+      }
+      std::uniform_int_distribution<int> amount(8, 25);
+      const int n = std::min(25 - bay.count, amount(rng));
+      bay.count += n;
+      p.cash -= static_cast<long long>(p.prices[c]) * n;
+      return cat("[BUY] ", when, " <Bought ", std::to_string(n), " ", kNames[c], " at ", withThousands(p.prices[c]),
+                 " cr each> ", where);
     }
   } else if (p.tick % 7 == 0) {
     p.cash += 3500;  // a bounty
     ++p.kills;
     p.mil += 250000;
-    return "[EVENT] " + when + " <Bounty of 3,500 cr collected> " + where;
+    return cat("[EVENT] ", when, " <Bounty of 3,500 cr collected> ", where);
   } else if (p.tick % 11 == 0) {
     p.cash -= 1200;  // repairs
-    return "[NOTICE] " + when + " <Hull repairs paid, 1,200 cr> " + where;
+    return cat("[NOTICE] ", when, " <Hull repairs paid, 1,200 cr> ", where);
   }
   return std::nullopt;
 }
