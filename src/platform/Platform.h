@@ -83,6 +83,8 @@ public:
   virtual void showBalloon(QSystemTrayIcon* tray, const QString& title, const QString& text, int timeoutMs) = 0;
   // The warning dialog (modal).
   virtual void showWarning(const QString& caption, const QString& message) = 0;
+  // A plain message box with one OK button (modal), captioned "Orbitra".
+  virtual void showMessage(const QString& message) = 0;
   // The question dialog (modal); returns QDialogButtonBox-free codes: Yes, No or Cancel.
   enum class Answer { Yes, No, Cancel };
   virtual Answer ask(const QString& message) = 0;

@@ -5,6 +5,7 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QRegularExpression>
 #include <QSystemTrayIcon>
 
@@ -16,6 +17,11 @@ void showBalloon(QSystemTrayIcon* tray, const QString& title, const QString& tex
 }
 
 void showWarning(const QString& caption, const QString& message) { ShowWarningDialog(caption, message); }
+
+void showMessage(const QString& message) {
+  QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Orbitra"), message, QMessageBox::Ok);
+  box.exec();
+}
 
 Platform::Answer ask(const QString& message) { return AskQuestion(message); }
 

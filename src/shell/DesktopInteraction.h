@@ -14,6 +14,7 @@ namespace orbitra::desktop {
 // A balloon without icon; returns at once. Nothing happens without a tray or balloon support.
 void showBalloon(QSystemTrayIcon* tray, const QString& title, const QString& text, int timeoutMs);
 void showWarning(const QString& caption, const QString& message);
+void showMessage(const QString& message);
 Platform::Answer ask(const QString& message);
 
 // An empty result means the user cancelled.

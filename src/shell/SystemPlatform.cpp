@@ -12,6 +12,8 @@ void SystemPlatform::showWarning(const QString& caption, const QString& message)
   desktop::showWarning(caption, message);
 }
 
+void SystemPlatform::showMessage(const QString& message) { desktop::showMessage(message); }
+
 Platform::Answer SystemPlatform::ask(const QString& message) { return desktop::ask(message); }
 
 QString SystemPlatform::openFileName(const QString& title, const QString& dir, const QString& filter) {

@@ -10,6 +10,7 @@ class SystemPlatform : public NativePlatform {
 public:
   void showBalloon(QSystemTrayIcon* tray, const QString& title, const QString& text, int timeoutMs) override;
   void showWarning(const QString& caption, const QString& message) override;
+  void showMessage(const QString& message) override;
   Answer ask(const QString& message) override;
   QString openFileName(const QString& title, const QString& dir, const QString& filter) override;
   QString saveFileName(const QString& title, const QString& dir, const QString& filter,

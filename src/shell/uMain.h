@@ -53,6 +53,12 @@ public:
   // Where every exception that escapes an event handler ends: the warning dialog "Error".
   void sysAppPropException(const QString& message);
 
+  // The display steps of a poll (uMainPoll.cpp): pushes fData into the Orbitra window, records a
+  // change of the cash and raises the alerts. The window must exist.
+  void PollDisplay();
+  // Balloons and sounds of the alerts, in the order given.
+  void RunAlertSteps(const std::vector<AlertStep>& steps);
+
   Platform& platform() { return fPlatform; }
   QString dataFolder() const { return fDataFolder; }
   TfrmOrbitra* frmOrbitra() const { return fOrbitra; }

@@ -1,16 +1,25 @@
-// The polling cycle: once a second the game's export file is read into the game state.
+// The polling cycle: about once a second the game's export file is read into the game state, which
+// is then pushed into the Orbitra window (shown or not) and checked for alerts.
 #include "shell/uMain.h"
 
 #include "config/SettingsPaths.h"
-#include "builds/LoadOutPage.h"
 #include "gamedata/uStringUtils.h"
+#include "monitor/PollFigures.h"
+#include "window/CargoPage.h"
+#include "window/EarningsPage.h"
+#include "window/EconomyPage.h"
+#include "window/PilotManagerPage.h"
+#include "window/ReportList.h"
 
 #include <QFileInfo>
+#include <QLocale>
 #include <QTimer>
 
 namespace orbitra {
 
 void TfrmMain::tmrMainTimer() {
+  // The timer stays off while a poll runs, so a slow poll (a sound playing) delays the next one
+  // instead of overlapping it.
   fTmrMain->stop();
   // "Read Enable" off: nothing is read and the Orbitra window keeps what it showed.
   if (!fOptions.ReadEnable) {
@@ -22,21 +31,96 @@ void TfrmMain::tmrMainTimer() {
     fTmrMain->start();
     return;
   }
+  bool read = true;
   try {
     ProcessGameData(fRawData, path, fData);
   } catch (...) {
-    // A value the game wrote half-way; the next poll reads it again.
+    // A value the game wrote half-way: what was derived before it stays, nothing is shown this
+    // time, and the next poll reads the file again.
     fTmrMain->start();
-    return;
+    read = false;
   }
-  if (fOrbitra) {
-    try {
-      fOrbitra->loadOutPage()->refresh(fData);
-    } catch (...) {
-      // The page shows the last build it could; the next poll tries again.
-    }
+  if (fOrbitra && read) {
+    // A failure in these steps leaves the timer off and reaches the exception handler; the
+    // backup-list refresh starts the timer again within a second.
+    PollDisplay();
   }
   fTmrMain->start();
+}
+
+void TfrmMain::PollDisplay() {
+  CargoPage* cargo = fOrbitra->cargoPage();
+  EarningsPage* earnings = fOrbitra->earningsPage();
+  const int64_t cash = fData.Player.Cash;
+
+  // 1. The cargo list is refilled below; its selection is put back afterwards.
+  const int cargoSelected = cargo->lvCargo()->selectedRow();
+  cargo->lvCargo()->clear();
+
+  // 2. Cash goal and its alert.
+  const int64_t goal = fCash.DefaultGoal(cash);
+  earnings->setGoalProgress(goal, cash);
+  RunAlertSteps(fAlerts.CheckCashGoal(cash, goal));
+
+  // 3, 4. History, chart and log when the cash changed; the baseline moves on.
+  if (const std::optional<CashChange> change = fCash.Record(cash)) {
+    earnings->rebuildChart(fCash.fCashHistory);
+    const QString stamp = QLocale().toString(fPlatform.now().time(), fPlatform.longTimeFormat());
+    earnings->logChange(*change, stamp);
+  }
+
+  // 5.
+  earnings->setCashTexts(cash, fCash.fTopCash);
+
+  // 6. A row that fails keeps the rows before it; the summary still follows.
+  const CargoFigures figures = ComputeCargoFigures(fData);
+  try {
+    cargo->fillRows(fData);
+  } catch (...) {
+  }
+
+  // 7, 8.
+  cargo->showSummary(figures, fData.Cargo.SlotCount, cargoSelected);
+  RunAlertSteps(fAlerts.CheckCargo(figures, fData.Cargo.SlotCount));
+
+  // 9.
+  fOrbitra->economyPage()->refill(fData);
+
+  // 10, 11. The load-out and pilot pages never hold the poll up.
+  try {
+    fOrbitra->refreshLoadOutPage(fData);
+  } catch (...) {
+  }
+  try {
+    fOrbitra->pilotManagerPage()->btnPilotRefreshClick();
+  } catch (...) {
+  }
+}
+
+void TfrmMain::RunAlertSteps(const std::vector<AlertStep>& steps) {
+  for (const AlertStep& step : steps) {
+    // A balloon or a sound that fails is not worth a message; the alert counts as given.
+    try {
+      if (step.kind == AlertStep::Kind::Balloon) {
+        ShowNotifier(QString::fromStdString(step.title), QString::fromStdString(step.text));
+        continue;
+      }
+      const std::string* file = nullptr;
+      switch (step.sound) {
+        case AlertSound::SlotFull:
+          file = &fOptions.Sounds.SlotFull;
+          break;
+        case AlertSound::CargoFull:
+          file = &fOptions.Sounds.CargoFull;
+          break;
+        case AlertSound::CashGoalReached:
+          file = &fOptions.Sounds.CashGoalReached;
+          break;
+      }
+      if (file && !file->empty()) fPlatform.playSoundFile(fromStdPath(*file));
+    } catch (...) {
+    }
+  }
 }
 
 }  // namespace orbitra

@@ -5,7 +5,13 @@
 #include "config/uBigIni.h"
 #include "resources/ImageLists.h"
 #include "shell/uMain.h"
+#include "window/CargoPage.h"
+#include "window/EarningsPage.h"
+#include "window/EconomyPage.h"
+#include "window/NavigationPage.h"
 #include "window/OrbitraStyle.h"
+#include "window/PilotManagerPage.h"
+#include "window/ReportList.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -15,7 +21,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QScreen>
-#include <QSpinBox>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -76,7 +81,16 @@ TfrmOrbitra::TfrmOrbitra(TfrmMain& main) : QWidget(nullptr), fMain(main) {
   connect(fTmrUpdate, &QTimer::timeout, this, &TfrmOrbitra::tmrUpdateTimer);
   fTmrUpdate->start();
 
+  FormCreate();
+}
+
+void TfrmOrbitra::FormCreate() {
   showPage(PageBackups);
+  try {
+    fPilotManagerPage->ToolButton11Click();
+  } catch (...) {
+    // The list stays empty; the refresh button tries again.
+  }
 }
 
 TfrmOrbitra::~TfrmOrbitra() = default;
@@ -101,31 +115,47 @@ void TfrmOrbitra::buildFrame() {
   fNotebook = new QStackedWidget(main);
   fNotebook->setObjectName(QStringLiteral("nbOrbitra"));
   for (int i = 0; i < kPageCount; ++i) {
-    if (i == PageLoadOut) {
-      fLoadOutPage = new LoadOutPage(
-          fMain.platform(), [this]() -> const rData& { return fMain.fData; },
-          [this](const QString& title, const QString& text) { fMain.ShowNotifier(title, text); }, fNotebook);
-      fNotebook->addWidget(fLoadOutPage);
-      continue;
-    }
-    auto* page = new QWidget(fNotebook);
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    if (i < static_cast<int>(std::size(kPages))) {
-      page->setObjectName(QString::fromLatin1(kPages[i].page));
-      layout->addWidget(new HeadingBar(QString::fromLatin1(kPages[i].heading), page));
-      layout->addStretch(1);
-    } else {
-      page->setObjectName(QStringLiteral("pgSpare%1").arg(i));
+    QWidget* page = nullptr;
+    switch (i) {
+      case PageEconomy:
+        page = fEconomyPage = new EconomyPage(fNotebook);
+        break;
+      case PageCargo:
+        page = fCargoPage = new CargoPage(fNotebook);
+        break;
+      case PagePilotManager:
+        page = fPilotManagerPage = new PilotManagerPage(
+            fMain.platform(), [this] { return fMain.fOptions.LegacyProfile; },
+            [this]() -> const rData& { return fMain.fData; }, fNotebook);
+        break;
+      case PageNavigation:
+        page = fNavigationPage = new NavigationPage(fMain.platform(), fNotebook);
+        break;
+      case PageLoadOut:
+        page = fLoadOutPage = new LoadOutPage(
+            fMain.platform(), [this]() -> const rData& { return fMain.fData; },
+            [this](const QString& title, const QString& text) { fMain.ShowNotifier(title, text); }, fNotebook);
+        break;
+      case PageEarnLoss:
+        page = fEarningsPage = new EarningsPage(fNotebook);
+        fEarningsPage->setGoalEdited([this](int32_t goal) { seCashGoalEditingDone(goal); });
+        break;
+      default: {
+        page = new QWidget(fNotebook);
+        auto* layout = new QVBoxLayout(page);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        if (i < static_cast<int>(std::size(kPages))) {
+          page->setObjectName(QString::fromLatin1(kPages[i].page));
+          layout->addWidget(new HeadingBar(QString::fromLatin1(kPages[i].heading), page));
+          layout->addStretch(1);
+        } else {
+          page->setObjectName(QStringLiteral("pgSpare%1").arg(i));
+        }
+      }
     }
     fNotebook->addWidget(page);
   }
-  // The goal editor of the earnings page; the page's other controls join it there.
-  fCashGoalEdit = new QSpinBox(page(PageEarnLoss));
-  fCashGoalEdit->setObjectName(QStringLiteral("seCashGoal"));
-  fCashGoalEdit->setRange(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
-  fCashGoalEdit->setValue(1000000);
   mainLayout->addWidget(fNotebook, 1);
 
   root->addWidget(main, 1);
@@ -200,6 +230,7 @@ QWidget* TfrmOrbitra::buildSideBar() {
           [this] { fMain.action(QStringLiteral("actApplicationSettings"))->trigger(); });
   connect(about, &QToolButton::clicked, this, [this] { fMain.action(QStringLiteral("actHelpAbout"))->trigger(); });
   connect(close, &QToolButton::clicked, this, &TfrmOrbitra::btnCloseClick);
+  connect(pilot, &QToolButton::clicked, this, &TfrmOrbitra::btnClose2Click);
   return side;
 }
 
@@ -240,7 +271,32 @@ void TfrmOrbitra::showPage(int page) {
 
 int TfrmOrbitra::currentPage() const { return fNotebook->currentIndex(); }
 
-void TfrmOrbitra::setCashGoal(int64_t goal) { fCashGoalEdit->setValue(static_cast<int32_t>(goal)); }
+void TfrmOrbitra::setCashGoal(int64_t goal) { fEarningsPage->setGoal(goal); }
+
+void TfrmOrbitra::seCashGoalEditingDone(int32_t goal) {
+  fMain.fCash.fCashGoal = goal;  // the alert's latch is left alone: the next poll compares afresh
+  TBigIniFile ini(fMain.fOptions.ConfigFile);
+  try {
+    WriteConfigCash(ini, CfgKey::CashGoal, goal);
+  } catch (...) {
+    // Written again at close.
+  }
+  ini.Close();  // a file that cannot be written is reported by the exception handler
+}
+
+void TfrmOrbitra::btnClose2Click() {
+  if (fPilotManagerPage->lvPilots()->rowCount() == 0) return;
+  const std::optional<int32_t> pilot = fPilotManagerPage->selectedPilot();
+  if (!pilot) {
+    showPage(PagePilotManager);
+    fMain.platform().showMessage(QStringLiteral("Select Pilot from list and then click again!"));
+    return;
+  }
+  fMain.fCurrentPilot = *pilot;  // saved at close
+  fCurrentPilot = *pilot;
+}
+
+void TfrmOrbitra::refreshLoadOutPage(const rData& data) { fLoadOutPage->refresh(data); }
 
 void TfrmOrbitra::PageButtonClick(int tag) {
   fPageButtons.button(tag)->setChecked(true);

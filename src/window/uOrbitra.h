@@ -9,7 +9,6 @@
 #include <cstdint>
 
 class QLabel;
-class QSpinBox;
 class QStackedWidget;
 class QTimer;
 class QToolButton;
@@ -18,6 +17,12 @@ namespace orbitra {
 
 class TfrmMain;
 class LoadOutPage;
+class CargoPage;
+class EarningsPage;
+class EconomyPage;
+class NavigationPage;
+class PilotManagerPage;
+struct rData;
 
 class TfrmOrbitra : public QWidget {
   Q_OBJECT
@@ -44,11 +49,23 @@ public:
   QWidget* page(int index) const;
   QStackedWidget* nbOrbitra() const { return fNotebook; }
   LoadOutPage* loadOutPage() const { return fLoadOutPage; }
+  EconomyPage* economyPage() const { return fEconomyPage; }
+  CargoPage* cargoPage() const { return fCargoPage; }
+  PilotManagerPage* pilotManagerPage() const { return fPilotManagerPage; }
+  NavigationPage* navigationPage() const { return fNavigationPage; }
+  EarningsPage* earningsPage() const { return fEarningsPage; }
+
+  // The load-out page's share of a poll: shows the ship build of data.
+  void refreshLoadOutPage(const rData& data);
 
 public Q_SLOTS:
   void tmrUpdateTimer();  // saves the placement
   void PageButtonClick(int tag);
   void btnCloseClick() { close(); }
+  // "Select Pilot": the pilot selected in the pilot list becomes the program's current pilot.
+  void btnClose2Click();
+  // The goal editor's value becomes the cash goal and is saved at once.
+  void seCashGoalEditingDone(int32_t goal);
 
 protected:
   void closeEvent(QCloseEvent* event) override;
@@ -58,13 +75,18 @@ private:
   QWidget* buildSideBar();
   QWidget* buildPageBar();
   void SavePlacement();
+  void FormCreate();
 
   TfrmMain& fMain;
   QStackedWidget* fNotebook = nullptr;
   QButtonGroup fPageButtons;
   QTimer* fTmrUpdate = nullptr;
-  QSpinBox* fCashGoalEdit = nullptr;
   LoadOutPage* fLoadOutPage = nullptr;
+  EconomyPage* fEconomyPage = nullptr;
+  CargoPage* fCargoPage = nullptr;
+  PilotManagerPage* fPilotManagerPage = nullptr;
+  NavigationPage* fNavigationPage = nullptr;
+  EarningsPage* fEarningsPage = nullptr;
   int32_t fCurrentPilot = 0;
 };
 

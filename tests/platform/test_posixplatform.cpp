@@ -25,6 +25,7 @@ public:
 
   void showBalloon(QSystemTrayIcon*, const QString&, const QString&, int) override {}
   void showWarning(const QString&, const QString&) override {}
+  void showMessage(const QString&) override {}
   Answer ask(const QString&) override { return Answer::No; }
   QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
   QString saveFileName(const QString&, const QString&, const QString&, const QString&) override { return {}; }

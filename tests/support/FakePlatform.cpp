@@ -62,6 +62,11 @@ void FakePlatform::showWarning(const QString& caption, const QString& message) {
   events.append(QStringLiteral("warning:") + caption);
 }
 
+void FakePlatform::showMessage(const QString& message) {
+  messages.append(message);
+  events.append(QStringLiteral("message:") + message);
+}
+
 Platform::Answer FakePlatform::ask(const QString& message) {
   questions.append(message);
   events.append(QStringLiteral("ask:") + message);

@@ -29,8 +29,11 @@ public:
   QStringList sounds;
   QList<Balloon> balloons;
   QList<Warning> warnings;
+  QStringList messages;  // plain message boxes
   QStringList questions;
-  QStringList events;  // one ordered log of balloons ("balloon:title"), sounds ("sound:path"), warnings ("warning:caption")
+  // One ordered log of balloons ("balloon:title"), sounds ("sound:path"), warnings ("warning:caption"),
+  // message boxes ("message:text"), questions ("ask:text") and shell opens ("open:target").
+  QStringList events;
   QList<int> pauses;
 
   // --- answers and settings ---
@@ -65,6 +68,7 @@ public:
   bool acquireSingleInstance(const QString&) override { return singleInstanceFree; }
   void showBalloon(QSystemTrayIcon* tray, const QString& title, const QString& text, int timeoutMs) override;
   void showWarning(const QString& caption, const QString& message) override;
+  void showMessage(const QString& message) override;
   Answer ask(const QString& message) override;
   QString openFileName(const QString& title, const QString& dir, const QString& filter) override;
   QString saveFileName(const QString& title, const QString& dir, const QString& filter,

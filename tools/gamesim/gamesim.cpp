@@ -1,18 +1,28 @@
 // orbitra-gamesim: plays a pilot for Orbitra to watch. It fills a profile folder the way a running
-// Evochron Legacy SE does (savedata.txt rewritten over and over, pilotnames.sw, a flight log, ship
-// templates, key maps and quest files) and changes the pilot's situation as it goes: cash rises and
-// falls, the hold fills up bay by bay until it is full, then is sold off, prices drift.
+// Evochron Legacy SE does (savedata.txt rewritten about once a second through a temporary file,
+// pilotnames.sw, a flight log that grows as things happen, ten ship templates, key maps and quest
+// files) and changes the pilot's situation as it goes: cash rises and falls, the hold fills up bay
+// by bay until it is full, then is sold off, prices drift.
 //
-//   orbitra-gamesim PROFILE_DIR [--interval MS] [--seconds N] [--once] [--seed N]
+//   orbitra-gamesim PROFILE_DIR [--interval MS] [--speed FACTOR] [--seconds N] [--once] [--seed N]
+//
+// --interval is the time between two rewrites (1000 ms); --speed runs the game that many times
+// faster (the interval divided by it); --seconds ends the run after that long; --once writes the
+// files once and ends; --seed fixes the random course (7), so two runs with the same seed write
+// the same files. SIGINT and SIGTERM end the run after the current rewrite.
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -23,9 +33,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
+volatile std::sig_atomic_t gStop = 0;
+extern "C" void onSignal(int) { gStop = 1; }
+
 const char* const kCodes[18] = {"FOOD", "MEDS", "HYDR", "ELEC", "SOLR", "METL", "DIAM", "ANTI", "FUSN",
                                 "MACH", "TEXT", "PLAT", "BIOL", "OXYG", "GOLD", "SILV", "WATR", "ARMR"};
+const char* const kNames[18] = {"Food Supplies", "Medical Supplies", "Hydrogen Fuel", "Electronic Components",
+                                "Solar Cells", "Metal Ore", "Diamonds", "Antimatter", "Fusion Cores",
+                                "Machinery", "Textiles", "Platinum", "Biological Samples", "Oxygen",
+                                "Gold", "Silver", "Water", "Armor Plating"};
 const int kBasePrices[18] = {180, 420, 95, 120, 7, 60, 2400, 1350, 310, 540, 140, 980, 760, 85, 1800, 900, 45, 650};
+const char* const kStations[4] = {"Sol Station", "Vega Outpost", "Tau Ceti Yard", "Sapphire Hub"};
+const char* const kSectors[4] = {"Sol", "Vega", "Tau Ceti", "Sapphire"};
 
 struct Bay {
   std::string code;
@@ -41,7 +60,16 @@ struct Pilot {
   int offsets[18];
   int kills = 42, contracts = 17, civ = 1240, mil = 5200000;
   int tick = 0;
+  int place = 0;  // index into kStations / kSectors
 };
+
+// Joins texts. (GCC 12 warns falsely about "literal" + std::string at -O3.)
+template <typename... Parts>
+std::string cat(const Parts&... parts) {
+  std::string out;
+  (out.append(parts), ...);
+  return out;
+}
 
 std::string withThousands(long long v) {
   std::string digits = std::to_string(v < 0 ? -v : v), out;
@@ -54,6 +82,15 @@ std::string withThousands(long long v) {
   return v < 0 ? "-" + out : out;
 }
 
+// The game's own clock in the news log: one game minute per tick, from day 3 on.
+std::string gameTime(int tick) {
+  const int minutes = 8 * 60 + tick;
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "Day %d %02d:%02d:%02d", 3 + minutes / (24 * 60), minutes / 60 % 24, minutes % 60,
+                (tick * 17) % 60);
+  return buf;
+}
+
 std::string savedata(const Pilot& p) {
   std::vector<std::string> l(192, "0");
   l[0] = p.name;
@@ -63,10 +100,12 @@ std::string savedata(const Pilot& p) {
     l[3 + i] = p.bays[i].code.empty() ? "" : p.bays[i].code + " - " + std::to_string(p.bays[i].count);
   const int pos[6] = {-12, 4, 37, 55120, -1830, 90412};
   for (int i = 0; i < 6; ++i) l[13 + i] = std::to_string(pos[i] + p.tick);
-  l[19] = "Sector Sol";
-  for (int i = 29; i <= 38; ++i) l[i] = "none";
-  for (int i = 39; i <= 42; ++i) l[i] = i == 40 ? "" : "1.5";
-  for (int i = 43; i <= 52; ++i) l[i] = "-";
+  l[19] = std::string("Sector ") + kSectors[p.place];
+  const std::string none = "none", dash = "-", number = "1.5";
+  std::fill(l.begin() + 29, l.begin() + 39, none);
+  std::fill(l.begin() + 39, l.begin() + 43, number);
+  l[40].clear();
+  std::fill(l.begin() + 43, l.begin() + 53, dash);
   l[54] = "Plasma Cannon";
   l[55] = "Ion Beam";
   const char* sec[8] = {"Swarm Missile", "Swarm Missile", "Tracer Missile", "Tracer Missile",
@@ -93,9 +132,9 @@ std::string savedata(const Pilot& p) {
   l[91] = "";
   l[92] = "";
   l[93] = "";
-  l[98] = "Alliance Station";
+  l[98] = kStations[p.place];
   l[105] = "(unused)";
-  l[119] = "Vega";
+  l[119] = kSectors[(p.place + 1) % 4];
   for (int i = 125; i <= 129; ++i) l[i] = "x";
   l[131] = "Tau";
   l[132] = "Ceti";
@@ -103,7 +142,7 @@ std::string savedata(const Pilot& p) {
   for (int i = 0; i < 13; ++i) l[154 + i] = (i % 3 == 0 ? "1/" : "0/") + std::to_string(i * 10) + "/20/30";
   l[167] = "250K";
   l[168] = "3";
-  for (int i = 169; i <= 171; ++i) l[i] = "-";
+  std::fill(l.begin() + 169, l.begin() + 172, dash);
   for (int i = 0; i < 18; ++i)
     l[172 + i] = std::string(kCodes[i]) + "/" + std::to_string(p.prices[i]) + "/" + std::to_string(p.offsets[i]);
   std::string out;
@@ -111,63 +150,77 @@ std::string savedata(const Pilot& p) {
   return out;
 }
 
-bool writeFile(const fs::path& path, const std::string& text, bool atomically) {
-  // The game itself rewrites savedata.txt in place; atomically is for files a reader must never see torn.
-  const fs::path target = atomically ? fs::path(path.string() + ".tmp") : path;
+// Written to a temporary name beside the file and renamed over it, so a reader never sees half a
+// file, and the folder never holds a truncated one.
+bool writeFile(const fs::path& path, const std::string& text) {
+  const fs::path temporary = path.string() + ".tmp";
   {
-    std::ofstream f(target, std::ios::binary | std::ios::trunc);
+    std::ofstream f(temporary, std::ios::binary | std::ios::trunc);
     if (!f) return false;
     f << text;
     if (!f.flush()) return false;
   }
-  if (atomically) {
-    std::error_code ec;
-    fs::rename(target, path, ec);
-    return !ec;
-  }
-  return true;
+  std::error_code ec;
+  fs::rename(temporary, path, ec);
+  if (ec) fs::remove(temporary, ec);
+  return !ec;
 }
 
-void writeProfile(const fs::path& dir) {
-  writeFile(dir / "pilotnames.sw", "0,Kestrel Vance,2026-11-02\r\n1,Wren Calder,2026-12-01\r\n", true);
-  writeFile(dir / "pilot0se.sw", std::string(4096, 'P'), true);
-  writeFile(dir / "maplog0.sw", "maplog\r\n", true);
+bool appendLine(const fs::path& path, const std::string& line) {
+  std::ofstream f(path, std::ios::binary | std::ios::app);
+  f << line << "\r\n";
+  return static_cast<bool>(f.flush());
+}
+
+bool writeProfile(const fs::path& dir) {
+  bool ok = writeFile(dir / "pilotnames.sw", "0,Kestrel Vance,2026-11-02\r\n1,Wren Calder,2026-12-01\r\n");
+  ok = ok && writeFile(dir / "pilot0se.sw", std::string(4096, 'P'));
+  ok = ok && writeFile(dir / "pilot1se.sw", std::string(4096, 'W'));
+  ok = ok && writeFile(dir / "maplog0.sw", "maplog\r\n");
   std::string log;
   const char* lines[] = {
-      "[CONTRACT] (Day 3 12:00) <Deliver 20 units of Food Supplies> (Sol Station)",
-      "[BUY] (Day 3 12:20) <Bought 25 Diamonds at 2,400> (Sol Station)",
-      "[SELL] (Day 3 14:05) <Sold 25 Diamonds at 2,610> (Vega Outpost)",
-      "[EVENT] (Day 4 08:00) <Federation patrol sighted> (Tau Ceti)",
-      "[NOTICE] (Day 4 09:30) <Fuel prices rising in sector> (Vega Outpost)",
-      "[Mission] (Day 5 10:00) <Escort convoy> (Arvoch)",
+      "[CONTRACT] (Day 3 07:00:12) <Deliver 20 units of Food Supplies to Vega Outpost, pays 9,500 cr> (Sol)",
+      "[EVENT] (Day 3 07:20:40) <Jump drive engaged, arrived at Sol Gate> (Sol)",
+      "[NOTICE] (Day 3 07:45:03) <Fuel prices rising in sector> (Sol)",
   };
   for (const char* s : lines) log += std::string(s) + "\r\n";
-  writeFile(dir / "flightlog0.sw", log, true);
-  for (int i = 0; i < 4; ++i) writeFile(dir / ("keymap" + std::to_string(i) + ".sw"), "keys\r\n", true);
-  writeFile(dir / "shiptemplate0.sw", "Trader Mk1\r\nPALADIN\r\n", true);
-  writeFile(dir / "shiptemplate3.sw", "Raider\r\nWRAITH\r\n", true);
-  writeFile(dir / "weapontemplate0.sw", "w\r\n", true);
-  writeFile(dir / "engineeringtemplate0.sw", "e\r\n", true);
-  fs::create_directories(dir / "Quests" / "Vega");
-  writeFile(dir / "Quests" / "quest1.txt", "The first quest\r\n", true);
-  writeFile(dir / "Quests" / "Vega" / "quest2.txt", "A quest near Vega\r\n", true);
+  ok = ok && writeFile(dir / "flightlog0.sw", log);
+  ok = ok && writeFile(dir / "flightlog1.sw", "[EVENT] (Day 1 09:00:00) <First flight> (Sol)\r\n");
+  for (int i = 0; i < 4; ++i) ok = ok && writeFile(dir / ("keymap" + std::to_string(i) + ".sw"), "keys\r\n");
+  const char* templates[10][2] = {{"Trader Mk1", "PALADIN"}, {"Scout", "TALON"},     {"Escort", "OSPREY"},
+                                  {"Raider", "SABER"},       {"Hunter", "FALCON"},   {"Courier", "RAPTOR"},
+                                  {"Lancer", "PHOENIX"},     {"Warden", "EAGLE"},    {"Outlaw", "RENEGADE"},
+                                  {"Flagship", "CENTURION"}};
+  for (int i = 0; i < 10; ++i)
+    ok = ok && writeFile(dir / ("shiptemplate" + std::to_string(i) + ".sw"),
+                         std::string(templates[i][0]) + "\r\n" + templates[i][1] + "\r\n");
+  ok = ok && writeFile(dir / "weapontemplate0.sw", "w\r\n");
+  ok = ok && writeFile(dir / "engineeringtemplate0.sw", "e\r\n");
+  std::error_code ec;
+  fs::create_directories(dir / "Quests" / "Vega", ec);
+  ok = ok && !ec;
+  ok = ok && writeFile(dir / "Quests" / "quest1.txt", "The first quest\r\n");
+  ok = ok && writeFile(dir / "Quests" / "Vega" / "quest2.txt", "A quest near Vega\r\n");
+  return ok;
 }
 
-void step(Pilot& p, std::mt19937& rng) {
+// One game second. Returns the news line it made, if any.
+std::optional<std::string> step(Pilot& p, std::mt19937& rng) {
   ++p.tick;
   for (int i = 0; i < 18; ++i) {
     std::uniform_int_distribution<int> drift(-2, 2);
     p.offsets[i] = std::max(-40, std::min(40, p.offsets[i] + drift(rng)));
     p.prices[i] = std::max(1, kBasePrices[i] * (100 + p.offsets[i]) / 100);
   }
-  // Fill the hold one purchase at a time; once full, sell everything.
-  int occupied = 0, units = 0;
-  for (int i = 0; i < 10; ++i) {
-    if (!p.bays[i].code.empty()) ++occupied;
-    units += p.bays[i].count;
-  }
+  const std::string when = cat("(", gameTime(p.tick), ")");
+  const std::string where = cat("(", kSectors[p.place], ")");
+  // Fill the hold one purchase at a time, topping up a part-filled bay before opening the next;
+  // once every unit is taken, fly on and sell everything.
+  int units = 0;
+  for (int i = 0; i < p.slotCount; ++i) units += p.bays[i].count;
   if (p.tick % 3 == 0) {
     if (units >= p.slotCount * 25) {
+      p.place = (p.place + 1) % 4;
       long long income = 0;
       for (auto& b : p.bays) {
         for (int i = 0; i < 18; ++i)
@@ -177,61 +230,101 @@ void step(Pilot& p, std::mt19937& rng) {
       p.cash += income;
       ++p.contracts;
       p.civ += 15;
-    } else if (occupied < p.slotCount) {
-      std::uniform_int_distribution<int> pick(0, 17);
-      const int c = pick(rng);
-      p.bays[occupied] = Bay{kCodes[c], 25};
-      p.cash -= static_cast<long long>(p.prices[c]) * 25;
+      return cat("[SELL] ", when, " <Sold the whole hold for ", withThousands(income), " cr> (", kSectors[p.place], ")");
+    }
+    for (int i = 0; i < p.slotCount; ++i) {
+      Bay& bay = p.bays[i];
+      if (bay.count >= 25) continue;
+      int c = 0;
+      if (bay.code.empty()) {
+        std::uniform_int_distribution<int> pick(0, 17);
+        c = pick(rng);
+        bay.code = kCodes[c];
+      } else {
+        while (c < 17 && bay.code != kCodes[c]) ++c;
+      }
+      std::uniform_int_distribution<int> amount(8, 25);
+      const int n = std::min(25 - bay.count, amount(rng));
+      bay.count += n;
+      p.cash -= static_cast<long long>(p.prices[c]) * n;
+      return cat("[BUY] ", when, " <Bought ", std::to_string(n), " ", kNames[c], " at ", withThousands(p.prices[c]),
+                 " cr each> ", where);
     }
   } else if (p.tick % 7 == 0) {
     p.cash += 3500;  // a bounty
     ++p.kills;
     p.mil += 250000;
+    return cat("[EVENT] ", when, " <Bounty of 3,500 cr collected> ", where);
+  } else if (p.tick % 11 == 0) {
+    p.cash -= 1200;  // repairs
+    return cat("[NOTICE] ", when, " <Hull repairs paid, 1,200 cr> ", where);
   }
+  return std::nullopt;
 }
 
 int usage() {
-  std::cerr << "usage: orbitra-gamesim PROFILE_DIR [--interval MS] [--seconds N] [--once] [--seed N]\n";
+  std::cerr << "usage: orbitra-gamesim PROFILE_DIR [--interval MS] [--speed FACTOR] [--seconds N] [--once] "
+               "[--seed N]\n";
   return 1;
+}
+
+// The whole text must be the number.
+template <typename T>
+bool parse(const char* text, T& value) {
+  if (!text || !*text) return false;
+  std::istringstream in(text);
+  in >> value;
+  return !in.fail() && in.peek() == std::char_traits<char>::eof();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) return usage();
-  fs::path dir = argv[1];
+  if (argc < 2 || argv[1][0] == '-') return usage();
+  const fs::path dir = argv[1];
   int intervalMs = 1000;
+  double speed = 1;
   double seconds = -1;
   bool once = false;
   unsigned seed = 7;
   for (int i = 2; i < argc; ++i) {
-    std::string a = argv[i];
-    auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+    const std::string a = argv[i];
+    const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+    bool ok = true;
     if (a == "--interval") {
-      const char* v = next();
-      if (!v) return usage();
-      intervalMs = std::max(10, std::atoi(v));
+      ok = parse(value, intervalMs) && intervalMs > 0;
+      ++i;
+    } else if (a == "--speed") {
+      ok = parse(value, speed) && speed > 0;
+      ++i;
     } else if (a == "--seconds") {
-      const char* v = next();
-      if (!v) return usage();
-      seconds = std::atof(v);
+      ok = parse(value, seconds) && seconds >= 0;
+      ++i;
     } else if (a == "--seed") {
-      const char* v = next();
-      if (!v) return usage();
-      seed = static_cast<unsigned>(std::strtoul(v, nullptr, 10));
+      ok = parse(value, seed);
+      ++i;
     } else if (a == "--once") {
       once = true;
     } else {
-      return usage();
+      ok = false;
     }
+    if (!ok) return usage();
   }
+  const auto pause = std::chrono::milliseconds(std::max(10, static_cast<int>(intervalMs / speed)));
+
   std::error_code ec;
   fs::create_directories(dir, ec);
   if (ec) {
     std::cerr << "orbitra-gamesim: cannot create " << dir << ": " << ec.message() << "\n";
     return 2;
   }
-  writeProfile(dir);
+  if (!writeProfile(dir)) {
+    std::cerr << "orbitra-gamesim: cannot write the profile files in " << dir << "\n";
+    return 2;
+  }
+  std::signal(SIGINT, onSignal);
+  std::signal(SIGTERM, onSignal);
+
   Pilot p;
   std::mt19937 rng(seed);
   for (int i = 0; i < 18; ++i) {
@@ -242,14 +335,24 @@ int main(int argc, char** argv) {
   p.bays[1] = Bay{"DIAM", 12};
   const auto start = std::chrono::steady_clock::now();
   while (true) {
-    if (!writeFile(dir / "savedata.txt", savedata(p), false)) {
+    if (!writeFile(dir / "savedata.txt", savedata(p))) {
       std::cerr << "orbitra-gamesim: cannot write " << (dir / "savedata.txt") << "\n";
       return 2;
     }
-    if (once) return 0;
+    if (once || gStop) return 0;
     const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (seconds >= 0 && elapsed >= seconds) return 0;
-    std::this_thread::sleep_for(std::chrono::milliseconds(intervalMs));
-    step(p, rng);
+    // Sleep in short steps so a signal ends the run promptly.
+    const auto wake = std::chrono::steady_clock::now() + pause;
+    while (!gStop && std::chrono::steady_clock::now() < wake)
+      std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
+          wake - std::chrono::steady_clock::now(), std::chrono::milliseconds(50)));
+    if (gStop) return 0;
+    if (const auto news = step(p, rng)) {
+      if (!appendLine(dir / "flightlog0.sw", *news)) {
+        std::cerr << "orbitra-gamesim: cannot append to " << (dir / "flightlog0.sw") << "\n";
+        return 2;
+      }
+    }
   }
 }

@@ -1,0 +1,191 @@
+// What one poll costs: the whole cycle (read, derive, refill the Orbitra window's pages) with the
+// window created and hidden, and its parts on their own. Run offscreen:
+//   QT_QPA_PLATFORM=offscreen build/release/bench/bench_poll
+
+#include "config/SettingsPaths.h"
+#include "gamedata/uGameData.h"
+#include "shell/uMain.h"
+#include "window/EarningsPage.h"
+#include "window/ReportList.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <memory>
+
+using namespace orbitra;
+
+namespace {
+
+// The desktop without a desktop: no pauses, no sounds, no dialogs.
+class QuietPlatform : public Platform {
+public:
+  bool shellOpen(const QString&) override { return true; }
+  QString shellFolder(const QString&) override { return QDir::tempPath() + QLatin1Char('/'); }
+  QString windowsFolder() override { return QStringLiteral("C:\\Windows\\"); }
+  QString programFile() override { return QDir::temp().filePath(QStringLiteral("orbitra")); }
+  QDateTime now() override { return QDateTime::currentDateTime(); }
+  void pause(int) override {}
+  void processEvents() override {}
+  void playSoundFile(const QString&) override {}
+  void httpGet(const QString&, const QString&, qint64, int) override {}
+  QString userName() override { return QStringLiteral("bench"); }
+  QString computerName() override { return QStringLiteral("bench"); }
+  QString tempFolder() override { return QDir::tempPath() + QLatin1Char('/'); }
+  VersionInfo versionInfo() override { return {}; }
+  bool acquireSingleInstance(const QString&) override { return true; }
+  void showBalloon(QSystemTrayIcon*, const QString&, const QString&, int) override {}
+  void showWarning(const QString&, const QString&) override {}
+  void showMessage(const QString&) override {}
+  Answer ask(const QString&) override { return Answer::No; }
+  QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
+  QString saveFileName(const QString&, const QString&, const QString&, const QString&) override { return {}; }
+  QString existingDirectory(const QString&, const QString&) override { return {}; }
+};
+
+// One tray form with its hidden Orbitra window, polling a copy of the realistic export file.
+struct Setup {
+  QTemporaryDir dir;
+  QuietPlatform platform;
+  std::unique_ptr<TfrmMain> form;
+  std::string savedata;
+  QByteArray fixture;
+
+  Setup() {
+    const QString profile = dir.filePath(QStringLiteral("profile"));
+    QDir().mkpath(profile);
+    QFile in(QStringLiteral(ORBITRA_TEST_DATA_DIR "/savedata.txt"));
+    if (!in.open(QIODevice::ReadOnly)) qFatal("no fixture");
+    fixture = in.readAll();
+    savedata = toStdPath(profile + QStringLiteral("/savedata.txt"));
+    write(fixture);
+    QFile pilots(profile + QStringLiteral("/pilotnames.sw"));
+    if (pilots.open(QIODevice::WriteOnly)) pilots.write("0,Kestrel,2021-05-12\r\n1,Wren,2021-06-01\r\n");
+    pilots.close();
+    form = std::make_unique<TfrmMain>(platform, dir.filePath(QStringLiteral("data")));
+    form->FormCreate();
+    form->fOptions.LegacyProfile = toStdPath(profile) + "/";
+    for (QTimer* t : {form->tmrMain(), form->tmrUpdate(), form->tmrDailyEvents(), form->tmrUpdateBUList()}) t->stop();
+    form->tmrMainTimer();  // the baseline of the cash
+  }
+  void write(const QByteArray& bytes) {
+    QFile f(fromStdPath(savedata));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size()) qFatal("cannot write");
+  }
+};
+
+std::unique_ptr<Setup> gSetup;  // made on first use, freed before the application object
+
+Setup& setup() {
+  if (!gSetup) gSetup = std::make_unique<Setup>();
+  return *gSetup;
+}
+
+// A poll of an unchanged game: the usual case, ten cargo and 27 economy rows refilled.
+void BM_PollComplete(benchmark::State& state) {
+  Setup& s = setup();
+  for (auto _ : state) s.form->tmrMainTimer();
+}
+BENCHMARK(BM_PollComplete)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// A poll that sees the cash change: the history shifts, the chart is redrawn and a log row added.
+// Two profile folders whose files differ in the cash alone take turns, so nothing is written.
+void BM_PollCashChanged(benchmark::State& state) {
+  Setup& s = setup();
+  const std::string first = s.form->fOptions.LegacyProfile;
+  const QString second = s.dir.filePath(QStringLiteral("profile2"));
+  QDir().mkpath(second);
+  QByteArray other = s.fixture;
+  other.replace("12,345,678", "12,345,999");
+  QFile f(second + QStringLiteral("/savedata.txt"));
+  if (!f.open(QIODevice::WriteOnly) || f.write(other) != other.size()) qFatal("cannot write");
+  f.close();
+  const std::string profiles[2] = {first, toStdPath(second) + "/"};
+  int64_t n = 0;
+  for (auto _ : state) {
+    s.form->fOptions.LegacyProfile = profiles[++n % 2];
+    if (n % 512 == 0) {
+      state.PauseTiming();
+      s.form->frmOrbitra()->earningsPage()->lvCashLog()->clear();  // the log grows without end
+      state.ResumeTiming();
+    }
+    s.form->tmrMainTimer();
+  }
+  s.form->fOptions.LegacyProfile = first;
+}
+BENCHMARK(BM_PollCashChanged)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The parts of a poll on their own: reading the file into the raw record, deriving the game state,
+// and the display steps (pages, cash, alerts).
+void BM_PartRead(benchmark::State& state) {
+  Setup& s = setup();
+  rGameDataRaw raw{};
+  for (auto _ : state) benchmark::DoNotOptimize(TryReadGameDataRaw(s.savedata, raw));
+}
+BENCHMARK(BM_PartRead)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_PartDerive(benchmark::State& state) {
+  Setup& s = setup();
+  rGameDataRaw raw{};
+  if (TryReadGameDataRaw(s.savedata, raw) != GameDataReadResult::Ok) state.SkipWithError("fixture not read");
+  rData data{};
+  for (auto _ : state) {
+    DeriveGameData(raw, data);
+    benchmark::DoNotOptimize(data);
+  }
+}
+BENCHMARK(BM_PartDerive)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_PartDisplay(benchmark::State& state) {
+  Setup& s = setup();
+  for (auto _ : state) s.form->PollDisplay();
+}
+BENCHMARK(BM_PartDisplay)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// What a change of the cash adds to a poll: the chart redrawn with the shifted history, and a row
+// at the top of the earnings log.
+void BM_PartChart(benchmark::State& state) {
+  Setup& s = setup();
+  EarningsPage* page = s.form->frmOrbitra()->earningsPage();
+  std::array<int64_t, CashTracker::Points> history{};
+  int64_t n = 0;
+  for (auto _ : state) {
+    std::move(history.begin() + 1, history.end(), history.begin());
+    history.back() = 1000000 + (++n % 97) * 1000;
+    page->rebuildChart(history);
+  }
+}
+BENCHMARK(BM_PartChart)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_PartLogRow(benchmark::State& state) {
+  Setup& s = setup();
+  EarningsPage* page = s.form->frmOrbitra()->earningsPage();
+  int64_t n = 0;
+  for (auto _ : state) {
+    if (++n % 512 == 0) {
+      state.PauseTiming();
+      page->lvCashLog()->clear();
+      state.ResumeTiming();
+    }
+    page->logChange(CashChange{1000000 + n, n % 2 == 0, 1000}, QStringLiteral("12:00:00"));
+  }
+}
+BENCHMARK(BM_PartLogRow)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  gSetup.reset();
+  return 0;
+}

@@ -1,0 +1,85 @@
+#include "window/NavigationPage.h"
+
+#include "platform/Platform.h"
+#include "resources/ImageLists.h"
+#include "shell/FormHelpers.h"
+#include "window/OrbitraStyle.h"
+#include "window/ReportList.h"
+
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace orbitra {
+
+const QString NavigationPage::SpoilerHint = QStringLiteral(
+    "SPOILER data import!\r\nClicking this button will import spoiler \r\ninformation and cannot be undone!");
+
+namespace {
+
+// A gap between groups of buttons, without a line (the bar's own separator draws one).
+void addGap(QToolBar* bar) {
+  auto* gap = new QWidget(bar);
+  gap->setFixedWidth(8);
+  bar->addWidget(gap);
+}
+
+}  // namespace
+
+NavigationPage::NavigationPage(Platform& platform, QWidget* parent) : QWidget(parent), fPlatform(platform) {
+  setObjectName(QStringLiteral("pgNavigation"));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(new HeadingBar(QStringLiteral("Astro-Navigation"), this));
+
+  fToolBar = new QToolBar(this);
+  fToolBar->setObjectName(QStringLiteral("tbNavigation"));
+  fToolBar->setIconSize(ilOrbitra22().size());
+  fToolBar->setMovable(false);
+  auto addButton = [this](const char* name, int image, const QString& hint) {
+    auto* b = new QToolButton(fToolBar);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setIcon(ilOrbitra22().icon(image));
+    b->setToolTip(toDisplayLines(hint));
+    b->setAutoRaise(true);
+    fToolBar->addWidget(b);
+    return b;
+  };
+  addButton("ToolButton14", OrbitraImage::AddEntry, QStringLiteral("Add an entry manually"));
+  fToolBar->addSeparator();
+  addButton("ToolButton15", OrbitraImage::DeleteEntry, QStringLiteral("Delete entry"));
+  addButton("ToolButton16", OrbitraImage::Database, QStringLiteral("Save's the Astro-Navigation Database"));
+  addGap(fToolBar);
+  QToolButton* spoiler = addButton("ToolButton18", OrbitraImage::SpoilerImport, SpoilerHint);
+  connect(spoiler, &QToolButton::clicked, this, &NavigationPage::ToolButton18Click);
+  fToolBar->addSeparator();
+  addGap(fToolBar);
+  fAutoCollect = addButton("btnAutoCollect", OrbitraImage::AutoCollect,
+                           QStringLiteral("When down this enables auto collection of navigation data from the game"));
+  fAutoCollect->setCheckable(true);
+  fAutoCollect->setChecked(true);
+  layout->addWidget(fToolBar);
+
+  fList = new ReportList(QStringLiteral("lvNavigation"), this);
+  fList->setColumns({{QStringLiteral("SX"), 75, Qt::AlignHCenter},
+                     {QStringLiteral("SY"), 75, Qt::AlignHCenter},
+                     {QStringLiteral("SZ"), 75, Qt::AlignHCenter},
+                     {QStringLiteral("X"), 75, Qt::AlignHCenter},
+                     {QStringLiteral("Y"), 75, Qt::AlignHCenter},
+                     {QStringLiteral("Z"), 75, Qt::AlignHCenter},
+                     {QStringLiteral("Object"), 1024},
+                     {QStringLiteral("Type"), 255},
+                     {QStringLiteral("Source"), 255, Qt::AlignHCenter}});
+  layout->addWidget(fList, 1);
+}
+
+void NavigationPage::ToolButton18Click() {
+  if (fPlatform.ask(QStringLiteral("This includes SPOILER information, are you sure you wish to proceed?")) ==
+      Platform::Answer::No)
+    return;
+  fPlatform.ask(QStringLiteral("The information about to be imported is spoiler information and cannot be undone!"));
+  // There is no navigation database to import into yet, whatever the answers.
+}
+
+}  // namespace orbitra

@@ -1,0 +1,230 @@
+// The Orbitra window: the lists' common behaviour, the pilot manager, the Astro-Navigation page and
+// the placement and page kept from one run to the next.
+
+#include "FakePlatform.h"
+#include "TestData.h"
+#include "config/uBigIni.h"
+#include "shell/OrbitraApplication.h"
+#include "shell/uMain.h"
+#include "window/NavigationPage.h"
+#include "window/PilotManagerPage.h"
+#include "window/ReportList.h"
+#include "window/uOrbitra.h"
+
+#include <QAbstractButton>
+#include <QHeaderView>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace orbitra;
+using orbitra::test::FakePlatform;
+
+namespace {
+
+struct Fixture {
+  QTemporaryDir dir;
+  FakePlatform platform;
+
+  QString data() const { return dir.filePath(QStringLiteral("data")); }
+  QString cfg() const { return data() + QStringLiteral("/Orbitra.cfg"); }
+  QString profile() const { return dir.filePath(QStringLiteral("profile")); }
+  QString pilots() const { return profile() + QStringLiteral("/pilotnames.sw"); }
+
+  // A run whose configuration points at the test's profile folder.
+  std::unique_ptr<TfrmMain> start() {
+    QDir().mkpath(profile());
+    QDir().mkpath(data());
+    {
+      TBigIniFile ini(cfg().toStdString());
+      ini.WriteString("Directories", "LegacyProfile", profile().toStdString() + "/");
+      ini.Close();
+    }
+    auto form = std::make_unique<TfrmMain>(platform, data());
+    form->FormCreate();
+    return form;
+  }
+};
+
+QStringList column(const ReportList* list, int c) {
+  QStringList out;
+  for (int i = 0; i < list->rowCount(); ++i) out << list->row(i)->text(c);
+  return out;
+}
+
+}  // namespace
+
+class TestOrbitraWindow : public QObject {
+  Q_OBJECT
+private Q_SLOTS:
+  void listSortsOnceAndReversesOnTheSameHeading() {
+    ReportList list(QStringLiteral("lvTest"));
+    list.setColumns({{QStringLiteral("Name"), 100}, {QStringLiteral("Date"), 100, Qt::AlignHCenter}});
+    list.addRow(QStringLiteral("wren"), {QStringLiteral("2")});
+    list.addRow(QStringLiteral("Kestrel"), {QStringLiteral("3")});
+    list.addRow(QStringLiteral("Avery"), {QStringLiteral("1")});
+    QCOMPARE(column(&list, 0), (QStringList{"wren", "Kestrel", "Avery"}));  // added order
+    QVERIFY(list.header()->isSortIndicatorShown());
+    QCOMPARE(list.row(0)->textAlignment(1) & Qt::AlignHorizontal_Mask, int(Qt::AlignHCenter));
+    list.selectRow(1);  // Kestrel
+
+    list.headingClicked(1);
+    QCOMPARE(column(&list, 0), (QStringList{"Avery", "wren", "Kestrel"}));
+    QCOMPARE(list.header()->sortIndicatorSection(), 1);
+    QCOMPARE(list.header()->sortIndicatorOrder(), Qt::AscendingOrder);
+    QCOMPARE(list.selectedItems().value(0)->text(0), QStringLiteral("Kestrel"));  // the selection goes along
+    list.headingClicked(1);
+    QCOMPARE(column(&list, 0), (QStringList{"Kestrel", "wren", "Avery"}));
+    QCOMPARE(list.header()->sortIndicatorOrder(), Qt::DescendingOrder);
+    list.headingClicked(0);  // another heading: ascending again, letter case ignored
+    QCOMPARE(column(&list, 0), (QStringList{"Avery", "Kestrel", "wren"}));
+
+    list.addRow(QStringLiteral("Bo"));  // not sorted in
+    list.insertRow(0, QStringLiteral("Zed"));
+    QCOMPARE(column(&list, 0), (QStringList{"Zed", "Avery", "Kestrel", "wren", "Bo"}));
+  }
+
+  void cargoListKeepsBayOrder() {
+    Fixture f;
+    auto form = f.start();
+    auto* cargo = form->frmOrbitra()->findChild<ReportList*>(QStringLiteral("lvCargo"));
+    QVERIFY(!cargo->isSortable());
+    QVERIFY(!cargo->header()->isSortIndicatorShown());
+    for (const char* name : {"lvEcon", "lvPilots", "lvNavigation", "lvCashLog"}) {
+      auto* l = form->frmOrbitra()->findChild<ReportList*>(QString::fromLatin1(name));
+      QVERIFY2(l && l->isSortable() && l->sortColumnIndex() == 0, name);
+      QCOMPARE(l->font().pixelSize(), 13);
+      QCOMPARE(l->editTriggers(), QAbstractItemView::NoEditTriggers);
+      QCOMPARE(l->selectionBehavior(), QAbstractItemView::SelectRows);
+    }
+  }
+
+  void pilotListAndSelection() {
+    Fixture f;
+    QVERIFY(test::writeAll(f.pilots(), "0,Kestrel,2021-05-12\r\n5,Solo\r\n1,Wren,2021-06-01,extra\r\n"));
+    auto form = f.start();
+    TfrmOrbitra* window = form->frmOrbitra();
+    auto* pilots = window->findChild<ReportList*>(QStringLiteral("lvPilots"));
+    QCOMPARE(pilots->rowCount(), 3);
+    QCOMPARE(column(pilots, 0), (QStringList{"Kestrel", "", "Wren"}));
+    QCOMPARE(column(pilots, 1), (QStringList{"2021-05-12", "", "2021-06-01"}));
+    QVERIFY(!pilots->row(0)->icon(0).isNull());
+    QVERIFY(pilots->row(1)->icon(0).isNull());
+
+    auto* select = window->findChild<QToolButton*>(QStringLiteral("btnClose2"));
+    window->showPage(TfrmOrbitra::PageCargo);
+    select->click();  // nothing selected: the page is shown and the user told
+    QCOMPARE(window->currentPage(), int(TfrmOrbitra::PagePilotManager));
+    QVERIFY(window->findChild<QAbstractButton*>(QStringLiteral("btnPilotManager"))->isChecked());
+    QCOMPARE(f.platform.messages, QStringList{"Select Pilot from list and then click again!"});
+    QCOMPARE(form->fCurrentPilot, 0);
+
+    pilots->selectRow(2);
+    window->btnClose2Click();
+    QCOMPARE(form->fCurrentPilot, 1);
+    QCOMPARE(window->currentPilot(), 1);
+    pilots->selectRow(1);  // the short line's empty row
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, window->btnClose2Click());
+    QCOMPARE(form->fCurrentPilot, 1);
+    form->FormClose();
+    QCOMPARE(TBigIniFile(f.cfg().toStdString()).ReadInteger("Options", "CurrentPilot", -1), 1);
+  }
+
+  void pilotListRefresh() {
+    Fixture f;
+    auto form = f.start();
+    TfrmOrbitra* window = form->frmOrbitra();
+    auto* pilots = window->findChild<ReportList*>(QStringLiteral("lvPilots"));
+    QCOMPARE(pilots->rowCount(), 0);
+    window->btnClose2Click();  // no pilots at all: nothing happens
+    QVERIFY(f.platform.messages.isEmpty());
+    PilotManagerPage* page = window->pilotManagerPage();
+
+    QVERIFY(test::writeAll(f.pilots(), "0,Kestrel,2021-05-12\r\n7,Wren,2021-06-01\r\n"));
+    window->findChild<QToolButton*>(QStringLiteral("ToolButton11"))->click();
+    QCOMPARE(column(pilots, 0), (QStringList{"Kestrel", "Wren"}));
+    // An empty file and a missing one keep the rows.
+    QVERIFY(test::writeAll(f.pilots(), ""));
+    page->ToolButton11Click();
+    QFile::remove(f.pilots());
+    page->ToolButton11Click();
+    QCOMPARE(pilots->rowCount(), 2);
+    QVERIFY(f.platform.warnings.isEmpty());
+    // A file that cannot be read: the warning, and the rows kept.
+    QDir().mkpath(f.pilots());
+    page->ToolButton11Click();
+    QCOMPARE(f.platform.warnings.size(), 1);
+    QCOMPARE(f.platform.warnings[0].caption, QStringLiteral("Orbitra"));
+    QCOMPARE(f.platform.warnings[0].message,
+             QStringLiteral("Unable to operate on the pilot list at this time\n\rGame might be open!"));
+    QCOMPARE(pilots->rowCount(), 2);
+    // A pilot number that is no number reaches the exception handler; the current pilot stays.
+    QDir(f.pilots()).removeRecursively();
+    QVERIFY(test::writeAll(f.pilots(), "x,Odd,2021-01-01\r\n"));
+    page->ToolButton11Click();
+    pilots->selectRow(0);
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, window->btnClose2Click());
+    QCOMPARE(form->fCurrentPilot, 0);
+  }
+
+  void spoilerImportAsksTwiceAndImportsNothing_data() {
+    QTest::addColumn<QList<int>>("answers");
+    QTest::addColumn<int>("questions");
+    QTest::newRow("yes, yes") << QList<int>{int(Platform::Answer::Yes), int(Platform::Answer::Yes)} << 2;
+    QTest::newRow("cancel counts as not no") << QList<int>{int(Platform::Answer::Cancel), int(Platform::Answer::No)}
+                                             << 2;
+    QTest::newRow("no") << QList<int>{int(Platform::Answer::No)} << 1;
+  }
+  void spoilerImportAsksTwiceAndImportsNothing() {
+    QFETCH(QList<int>, answers);
+    QFETCH(int, questions);
+    Fixture f;
+    auto form = f.start();
+    for (int a : answers) f.platform.answers.enqueue(Platform::Answer(a));
+    const QByteArray cfgBefore = test::readAll(f.cfg());
+    form->frmOrbitra()->findChild<QToolButton*>(QStringLiteral("ToolButton18"))->click();
+    QCOMPARE(f.platform.questions.size(), questions);
+    QCOMPARE(f.platform.questions[0],
+             QStringLiteral("This includes SPOILER information, are you sure you wish to proceed?"));
+    if (questions == 2)
+      QCOMPARE(f.platform.questions[1],
+               QStringLiteral("The information about to be imported is spoiler information and cannot be undone!"));
+    QCOMPARE(form->frmOrbitra()->findChild<ReportList*>(QStringLiteral("lvNavigation"))->rowCount(), 0);
+    QCOMPARE(test::readAll(f.cfg()), cfgBefore);
+    NavigationPage* nav = form->frmOrbitra()->navigationPage();
+    QVERIFY(nav->btnAutoCollect()->isChecked());
+    QCOMPARE(form->frmOrbitra()->findChild<QToolButton*>(QStringLiteral("ToolButton18"))->toolTip(),
+             QStringLiteral("SPOILER data import!\nClicking this button will import spoiler \ninformation and cannot be "
+                            "undone!"));
+  }
+
+  void placementAndPageKeptForTheNextStart() {
+    Fixture f;
+    {
+      auto form = f.start();
+      TfrmOrbitra* window = form->frmOrbitra();
+      window->findChild<QAbstractButton*>(QStringLiteral("btnEarnLoss"))->click();
+      QCOMPARE(window->currentPage(), int(TfrmOrbitra::PageEarnLoss));
+      window->placeAt(30, 40);
+      window->tmrUpdateTimer();  // the 5-second save
+      window->placeAt(60, 70);   // moved again, and the program ends before the next save
+      form->FormClose();
+    }
+    TBigIniFile ini(f.cfg().toStdString());
+    QCOMPARE(ini.ReadInteger("Orbitra", "Page", -1), 6);
+    QCOMPARE(ini.ReadInteger("Orbitra", "Left", -1), 30);
+    QCOMPARE(ini.ReadInteger("Orbitra", "Top", -1), 40);
+    auto again = f.start();
+    QCOMPARE(again->frmOrbitra()->currentPage(), 6);
+    QVERIFY(again->frmOrbitra()->findChild<QAbstractButton*>(QStringLiteral("btnEarnLoss"))->isChecked());
+    QCOMPARE(again->frmOrbitra()->pos(), QPoint(30, 40));
+    QCOMPARE(again->frmOrbitra()->nbOrbitra()->currentWidget()->objectName(), QStringLiteral("pgEarnLosses"));
+  }
+};
+
+int main(int argc, char** argv) {
+  orbitra::OrbitraApplication app(argc, argv);
+  TestOrbitraWindow t;
+  return QTest::qExec(&t, argc, argv);
+}
+#include "test_orbitrawindow.moc"
