@@ -4,6 +4,7 @@
 #include "config/uBigIni.h"
 #include "resources/ImageLists.h"
 #include "shell/uMain.h"
+#include "window/BackupsPage.h"
 #include "window/OrbitraStyle.h"
 
 #include <QAction>
@@ -117,6 +118,7 @@ void TfrmOrbitra::buildFrame() {
   fCashGoalEdit->setRange(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
   fCashGoalEdit->setValue(1000000);
   mainLayout->addWidget(fNotebook, 1);
+  fBackupsPage = new BackupsPage(fMain, page(PageBackups));
 
   root->addWidget(main, 1);
   root->addWidget(buildSideBar());

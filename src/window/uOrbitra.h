@@ -16,6 +16,7 @@ class QToolButton;
 
 namespace orbitra {
 
+class BackupsPage;
 class TfrmMain;
 
 class TfrmOrbitra : public QWidget {
@@ -41,6 +42,7 @@ public:
   int32_t currentPilot() const { return fCurrentPilot; }
 
   QWidget* page(int index) const;
+  BackupsPage* backupsPage() const { return fBackupsPage; }
   QStackedWidget* nbOrbitra() const { return fNotebook; }
 
 public Q_SLOTS:
@@ -62,6 +64,7 @@ private:
   QButtonGroup fPageButtons;
   QTimer* fTmrUpdate = nullptr;
   QSpinBox* fCashGoalEdit = nullptr;
+  BackupsPage* fBackupsPage = nullptr;
   int32_t fCurrentPilot = 0;
 };
 
