@@ -112,6 +112,13 @@ struct Fixture {
     return out;
   }
   QString selected() const { return page()->selectedArchive(); }
+  // The archives in the backup folder that `unzip -t` does not pass.
+  QStringList unzipFailures() const {
+    QStringList out;
+    for (const QString& a : archives())
+      if (entriesChecked(backups + a).join(' ').startsWith("<unzip")) out << a;
+    return out;
+  }
   void select(const QString& name) {
     for (int i = 0; i < list()->topLevelItemCount(); ++i)
       if (list()->topLevelItem(i)->text(0) == name) list()->setCurrentItem(list()->topLevelItem(i));
@@ -216,6 +223,7 @@ class TestBackupForm : public QObject {
     f.platform.clock = QDateTime(QDate(2024, 12, 14), time);
     f.form->actBackupDailyExecute();
     QCOMPARE(f.archives(), QStringList{archive});
+    QCOMPARE(f.unzipFailures(), QStringList{});
   }
 
   void backupFolderWithoutDelimiter() {
@@ -225,6 +233,7 @@ class TestBackupForm : public QObject {
       f.form->action(QLatin1String(action))->trigger();
     QCOMPARE(f.archives(), (QStringList{"ProfileBU_Daily0 (14-12-2024 14 05 33).zip", "ProfileBU_Perodic_Pilot0.zip",
                                         "ProfileBU_Pilot0.zip", "QuestBU (14-12-2024 14 05 33).zip"}));
+    QCOMPARE(f.unzipFailures(), QStringList{});
     f.form->actBackupViewDirExecute();
     QCOMPARE(f.platform.shellOpens, QStringList{f.backups});
   }
@@ -279,7 +288,7 @@ class TestBackupForm : public QObject {
              (QStringList{"ProfileBU_Daily0 (03-03-2025 10 20 00).zip", "QuestBU (03-03-2025 10 20 00).zip"}));
     QCOMPARE(f.platform.events, (QStringList{"balloon:Profile Backup", "sound:" + f.sound("daily.wav"),
                                              "balloon:Quests Backup", "sound:" + f.sound("quest.wav")}));
-    for (const QString& a : f.archives()) QVERIFY(!entriesChecked(f.backups + a).isEmpty());
+    QCOMPARE(f.unzipFailures(), QStringList{});
     QCOMPARE(TBigIniFile(f.cfg().toStdString()).ReadInteger("Options", "LastDay", -1), 3);
     QVERIFY(f.form->tmrDailyEvents()->isActive());
 
@@ -294,6 +303,7 @@ class TestBackupForm : public QObject {
     f.form->tmrDailyEventsTimer();
     QCOMPARE(f.archives(), (QStringList{"ProfileBU_Daily0 (15-12-2024).zip", "ProfileBU_Perodic_Pilot0.zip",
                                         "QuestBU (15-12-2024).zip"}));
+    QCOMPARE(f.unzipFailures(), QStringList{});
     // The daily events first, the periodic backup after them in the same tick.
     QCOMPARE(f.platform.events.filter("balloon:"),
              (QStringList{"balloon:Profile Backup", "balloon:Quests Backup", "balloon:Profile Backup"}));
@@ -319,6 +329,7 @@ class TestBackupForm : public QObject {
     g.platform.clock = QDateTime(QDate(2024, 12, 14), QTime(15, 0, 1));
     g.form->tmrDailyEventsTimer();
     QCOMPARE(g.archives(), QStringList{"ProfileBU_Perodic_Pilot0.zip"});
+    QCOMPARE(g.unzipFailures(), QStringList{});
   }
 
   // --- the list ------------------------------------------------------------------------------------
@@ -538,6 +549,7 @@ class TestBackupForm : public QObject {
     f.platform.answers.enqueue(Platform::Answer::Yes);
     f.page()->btnExtractBUItemClick();
     QCOMPARE(readAll(f.profile + "pilot0se.sw"), QByteArray("damaged by a mistake"));
+    QCOMPARE(f.unzipFailures(), QStringList{});
   }
 
   void refusedRestoreWarnsAndChangesNothing_data() {

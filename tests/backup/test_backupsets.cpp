@@ -430,6 +430,7 @@ class TestBackupSets : public QObject {
     const QString backups = fresh("saBU");
     QVERIFY(writeAll(at("sa/pilot0se.sw"), "good"));
     QVERIFY(MakeBackup(BackupKind::Profile, sat("sa"), sat("saBU"), 0, "").written);
+    QCOMPARE(entriesChecked(backups + "/ProfileBU_Pilot0.zip"), QStringList{"pilot0se.sw"});
     QVERIFY(writeAll(at("sa/pilot0se.sw"), "current"));
     // The safety archive cannot be written where the backup folder should be a folder.
     QVERIFY(writeAll(at("saFile"), "a file"));
