@@ -64,12 +64,12 @@ import sys, zipfile, struct
 path = sys.argv[1]
 bad = []
 with zipfile.ZipFile(path, 'w', zipfile.ZIP_DEFLATED) as z:
-    for spec in sys.argv[2:]:
+    for item in sys.argv[2:]:
         kind = ''
         for k in ('crc:', 'link:'):
-            if spec.startswith(k):
-                kind, spec = k[:-1], spec[len(k):]
-        name, _, content = spec.partition('=')
+            if item.startswith(k):
+                kind, item = k[:-1], item[len(k):]
+        name, _, content = item.partition('=')
         info = zipfile.ZipInfo(name, date_time=(2024, 12, 14, 14, 5, 32))
         info.compress_type = zipfile.ZIP_DEFLATED
         if kind == 'link':
@@ -139,8 +139,8 @@ class TestBackupSets : public QObject {
     QDir().mkpath(at(name));
     return at(name);
   }
-  void makeZip(const QString& archive, const QStringList& specs) {
-    const Run r = run(python(), QStringList{"-c", kMakeZip, archive} + specs);
+  void makeZip(const QString& archive, const QStringList& items) {
+    const Run r = run(python(), QStringList{"-c", kMakeZip, archive} + items);
     QVERIFY2(r.code == 0, r.output.constData());
   }
 
@@ -406,18 +406,18 @@ class TestBackupSets : public QObject {
   }
 
   void refusedRestoreChangesNothing_data() {
-    QTest::addColumn<QStringList>("specs");
+    QTest::addColumn<QStringList>("items");
     QTest::newRow("leads out of the profile") << QStringList{"pilot0se.sw=evil", "../outside.sw=evil"};
     QTest::newRow("symbolic link") << QStringList{"pilot0se.sw=evil", "link:maplog0.sw=/etc/passwd"};
     QTest::newRow("damaged entry") << QStringList{"pilot0se.sw=evil", "crc:keymap0.sw=evil"};
   }
   void refusedRestoreChangesNothing() {
-    QFETCH(QStringList, specs);
+    QFETCH(QStringList, items);
     fresh("hx");
     const QString backups = fresh("hxBU");
     QVERIFY(writeAll(at("hx/profile/pilot0se.sw"), "good pilot"));
     QVERIFY(writeAll(at("hx/profile/keymap0.sw"), "keys"));
-    makeZip(backups + "/hostile.zip", specs);
+    makeZip(backups + "/hostile.zip", items);
     const auto before = snapshot(at("hx"));
     QVERIFY_THROWS_EXCEPTION(
         ArchiveError, RestoreBackup((backups + "/hostile.zip").toStdString(), sat("hx/profile"), sat("hxBU"), "s"));
