@@ -220,23 +220,29 @@ fs::path plannedPath(const std::string& archiveName, const std::string& raw, con
 
 }  // namespace
 
-void ExtractZipArchive(const std::string& archiveName, const std::string& targetFolder) {
-  std::error_code ec;
-  if (!fs::exists(fs::status(archiveName, ec))) return;
+namespace {
+
+// Opens an archive for reading; throws ArchiveError.
+ZipHandle openForReading(const std::string& archiveName) {
   int code = 0;
   ZipHandle zip(zip_open(archiveName.c_str(), ZIP_RDONLY, &code));
   if (!zip) throw ArchiveError("Cannot open archive \"" + archiveName + "\": " + zipOpenError(code));
-  const fs::path target = absoluteNormal(targetFolder);
-  const zip_int64_t count = zip_get_num_entries(zip.get(), 0);
+  return zip;
+}
 
-  // First every entry is checked, then every file is read to its end (libzip verifies the CRC only
-  // there); only then is anything written, so a hostile or damaged archive leaves no trace.
+// Checks every entry of an open archive for an extraction below target and returns what would be
+// written: every name is checked, then every file is read to its end (libzip verifies the CRC only
+// there), then the paths are checked against each other and against what is on disk. Nothing is
+// written, so a hostile or damaged archive is refused before it can leave a trace.
+std::vector<PlannedEntry> planExtraction(zip_t* zip, const std::string& archiveName, const fs::path& target,
+                                         std::vector<char>& buffer) {
+  std::error_code ec;
+  const zip_int64_t count = zip_get_num_entries(zip, 0);
   std::vector<PlannedEntry> plan;
-  std::vector<char> buffer(256 * 1024);
   for (zip_int64_t i = 0; i < count; ++i) {
     const zip_uint64_t index = static_cast<zip_uint64_t>(i);
-    const char* rawName = zip_get_name(zip.get(), index, ZIP_FL_ENC_GUESS);
-    if (!rawName) throw ArchiveError("Cannot read archive \"" + archiveName + "\": " + zip_strerror(zip.get()));
+    const char* rawName = zip_get_name(zip, index, ZIP_FL_ENC_GUESS);
+    if (!rawName) throw ArchiveError("Cannot read archive \"" + archiveName + "\": " + zip_strerror(zip));
     const std::string name = rawName;
     auto refuse = [&](const std::string& why) {
       return ArchiveError("Refused archive \"" + archiveName + "\": entry \"" + name + "\" " + why);
@@ -246,7 +252,7 @@ void ExtractZipArchive(const std::string& archiveName, const std::string& target
 
     zip_uint8_t opsys = 0;
     zip_uint32_t attributes = 0;
-    if (zip_file_get_external_attributes(zip.get(), index, 0, &opsys, &attributes) == 0 && opsys == ZIP_OPSYS_UNIX) {
+    if (zip_file_get_external_attributes(zip, index, 0, &opsys, &attributes) == 0 && opsys == ZIP_OPSYS_UNIX) {
       const zip_uint32_t type = (attributes >> 16) & kTypeMask;
       if (type == kSymlink) throw refuse("is a symbolic link");
       if (type == kFolder)
@@ -257,8 +263,7 @@ void ExtractZipArchive(const std::string& archiveName, const std::string& target
 
     zip_stat_t st;
     zip_stat_init(&st);
-    if (zip_stat_index(zip.get(), index, 0, &st) < 0)
-      throw refuse(std::string("cannot be read: ") + zip_strerror(zip.get()));
+    if (zip_stat_index(zip, index, 0, &st) < 0) throw refuse(std::string("cannot be read: ") + zip_strerror(zip));
     if ((st.valid & ZIP_STAT_MTIME) != 0) entry.mtime = st.mtime;
     if (entry.folder) {
       plan.push_back(entry);
@@ -269,8 +274,8 @@ void ExtractZipArchive(const std::string& archiveName, const std::string& target
     if ((st.valid & ZIP_STAT_COMP_METHOD) != 0 && !zip_compression_method_supported(st.comp_method, 0))
       throw refuse("uses an unsupported compression method");
 
-    ZipFileHandle file(zip_fopen_index(zip.get(), index, 0));
-    if (!file) throw refuse(std::string("cannot be read: ") + zip_strerror(zip.get()));
+    ZipFileHandle file(zip_fopen_index(zip, index, 0));
+    if (!file) throw refuse(std::string("cannot be read: ") + zip_strerror(zip));
     zip_uint64_t total = 0;
     for (;;) {
       const zip_int64_t got = zip_fread(file.get(), buffer.data(), buffer.size());
@@ -283,7 +288,7 @@ void ExtractZipArchive(const std::string& archiveName, const std::string& target
   }
 
   // Paths the archive needs as folders must not be files (on disk or in the archive) and the other
-  // way round; this is checked here too, so such an archive is refused before anything is written.
+  // way round.
   std::set<fs::path> files, folders;
   for (const PlannedEntry& entry : plan) {
     (entry.folder ? folders : files).insert(entry.target);
@@ -304,6 +309,29 @@ void ExtractZipArchive(const std::string& archiveName, const std::string& target
       throw ArchiveError("Refused archive \"" + archiveName + "\": \"" + folder.string() +
                          "\" is a file, not a folder");
   }
+  return plan;
+}
+
+}  // namespace
+
+StringList ZipExtractionTargets(const std::string& archiveName, const std::string& targetFolder) {
+  std::error_code ec;
+  if (!fs::exists(fs::status(archiveName, ec))) return {};
+  ZipHandle zip = openForReading(archiveName);
+  std::vector<char> buffer(256 * 1024);
+  StringList out;
+  for (const PlannedEntry& entry : planExtraction(zip.get(), archiveName, absoluteNormal(targetFolder), buffer))
+    if (!entry.folder) out.push_back(entry.target.string());
+  return out;
+}
+
+void ExtractZipArchive(const std::string& archiveName, const std::string& targetFolder) {
+  std::error_code ec;
+  if (!fs::exists(fs::status(archiveName, ec))) return;
+  ZipHandle zip = openForReading(archiveName);
+  const fs::path target = absoluteNormal(targetFolder);
+  std::vector<char> buffer(256 * 1024);
+  const std::vector<PlannedEntry> plan = planExtraction(zip.get(), archiveName, target, buffer);
 
   if (!ForceDirectories(target.string()))
     throw ArchiveError("Cannot extract \"" + archiveName + "\": cannot create the folder \"" + targetFolder + "\"");

@@ -12,7 +12,7 @@ namespace orbitra {
 // Raised by CreateZipArchive and ExtractZipArchive; the message names the archive and, for a
 // refused archive, the entry and the reason.
 class ArchiveError : public std::runtime_error {
-public:
+ public:
   using std::runtime_error::runtime_error;
 };
 
@@ -36,6 +36,11 @@ void CreateZipArchive(const std::string& archiveName, const std::string& baseFol
 // as a separator) and every entry is read in full to verify its CRC; symbolic links and other
 // special entries are refused. Each file is written through a temporary name. Throws ArchiveError.
 void ExtractZipArchive(const std::string& archiveName, const std::string& targetFolder);
+
+// The full paths of the files ExtractZipArchive would write below targetFolder, in entry order,
+// after every check it makes (names, CRCs, clashes with what is on disk); nothing when archiveName
+// does not exist. Writes nothing. Throws ArchiveError for an archive ExtractZipArchive refuses.
+StringList ZipExtractionTargets(const std::string& archiveName, const std::string& targetFolder);
 
 // Percent-encoding byte by byte: A-Z, a-z and 0-9 are kept, a space becomes "+" (spaceAsPlus) or
 // "%20", every other byte "%" + two upper-case hexadecimal digits.

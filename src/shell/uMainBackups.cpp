@@ -1,18 +1,95 @@
 // The profile backups: the four kinds, their timetable and the backup list.
 #include "shell/uMain.h"
 
+#include "backup/BackupSets.h"
+#include "backup/BackupStamps.h"
+#include "backup/BackupTimetable.h"
+#include "backup/uFileUtils.h"
+#include "config/SettingsPaths.h"
+#include "window/BackupsPage.h"
+
+#include <QFileInfo>
 #include <QTimer>
 
 namespace orbitra {
 
-void TfrmMain::actBackupDailyExecute() {}
-void TfrmMain::actBackupPerodicExecute() {}
-void TfrmMain::actBackupProfileExecute() {}
-void TfrmMain::actBackupQuestsExecute() {}
-void TfrmMain::actBackupViewDirExecute() {}
-void TfrmMain::tmrDailyEventsTimer() {}
+namespace {
+
+// Lines of a balloon are joined by a line feed and a carriage return, in that order.
+const QString kLineBreak = QStringLiteral("\n\r");
+
+// One backup of a kind, announced when its archive was written, then the list refreshed.
+void runBackup(TfrmMain& form, BackupKind kind) {
+  const optionsRec& options = form.fOptions;
+  const bool stamped = kind == BackupKind::Daily || kind == BackupKind::Quests;
+  const BackupResult result = MakeBackup(kind, options.LegacyProfile, options.BackupDir, form.fCurrentPilot,
+                                         stamped ? BackupStampNow(form.platform()) : std::string());
+  if (result.archive.empty()) return;  // no profile folder set: nothing written, shown or refreshed
+  if (result.written) {
+    const QString path = fromStdPath(result.archive);
+    const QString name = QFileInfo(path).fileName();
+    QString title = QStringLiteral("Profile Backup");
+    QString text;
+    std::string sound;
+    switch (kind) {
+      case BackupKind::Daily:
+        text = name + kLineBreak + QStringLiteral("Daily Backup Created!");
+        sound = options.Sounds.DailyBackup;
+        break;
+      case BackupKind::Perodic:
+        text = name + kLineBreak + QStringLiteral("Perodic Backup Created!") + kLineBreak +
+               RegionalLongTime(form.platform(), form.platform().now());
+        sound = options.Sounds.BackupCreated;
+        break;
+      case BackupKind::Profile:
+        text = path + kLineBreak + QStringLiteral("Created!");
+        sound = options.Sounds.BackupCreated;
+        break;
+      case BackupKind::Quests:
+        title = QStringLiteral("Quests Backup");
+        text = path + kLineBreak + QStringLiteral("Created!");
+        sound = options.Sounds.QuestBackup;
+        break;
+    }
+    form.ShowNotifier(title, text);
+    form.platform().playSoundFile(fromStdPath(sound));
+  }
+  form.tmrUpdateBUListTimer();
+}
+
+}  // namespace
+
+void TfrmMain::actBackupDailyExecute() { runBackup(*this, BackupKind::Daily); }
+void TfrmMain::actBackupPerodicExecute() { runBackup(*this, BackupKind::Perodic); }
+void TfrmMain::actBackupProfileExecute() { runBackup(*this, BackupKind::Profile); }
+void TfrmMain::actBackupQuestsExecute() { runBackup(*this, BackupKind::Quests); }
+
+void TfrmMain::actBackupViewDirExecute() {
+  fPlatform.shellOpen(fromStdPath(AddTrailingPathDelimiter(fOptions.BackupDir)));
+}
+
+void TfrmMain::tmrDailyEventsTimer() {
+  // Stopped while it works, so a long backup (or a sound playing to its end) never overlaps itself.
+  fTmrDailyEvents->stop();
+  const QDateTime now = fPlatform.now();
+  const BackupTimetable timetable(fOptions.ConfigFile,
+                                  {[this] { actBackupDailyExecute(); }, [this] { actBackupQuestsExecute(); },
+                                   [this] { actBackupPerodicExecute(); }});
+  // One reading of the clock per tick: at midnight the hourly check follows the daily events in the
+  // same tick, however long they took.
+  timetable.Tick({now.date().day(), now.time().hour(), now.time().minute()}, fLastDay, fLastHour);
+  fTmrDailyEvents->start();
+}
 
 void TfrmMain::tmrUpdateBUListTimer() {
+  fTmrUpdateBUList->stop();
+  // Without the window (before it is made, after shutdown freed it) the timer stays stopped until a
+  // later direct call finds the window.
+  if (!fOrbitra || !fOrbitra->backupsPage()) return;
+  StringList archives;
+  ListFilesInFolder(AddTrailingPathDelimiter(fOptions.BackupDir), archives, " .zip", false);
+  fOrbitra->backupsPage()->ShowArchives(archives);
+  fTmrUpdateBUList->start();
   // The refresh ends by letting the polling timer run again, so a poll that failed half-way resumes.
   if (!fTmrMain->isActive()) fTmrMain->start();  // restarting a running timer would hold polls off
 }

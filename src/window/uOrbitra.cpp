@@ -9,6 +9,7 @@
 #include "window/EarningsPage.h"
 #include "window/EconomyPage.h"
 #include "window/NavigationPage.h"
+#include "window/BackupsPage.h"
 #include "window/OrbitraStyle.h"
 #include "window/PilotManagerPage.h"
 #include "window/ReportList.h"
@@ -157,6 +158,7 @@ void TfrmOrbitra::buildFrame() {
     fNotebook->addWidget(page);
   }
   mainLayout->addWidget(fNotebook, 1);
+  fBackupsPage = new BackupsPage(fMain, page(PageBackups));
 
   root->addWidget(main, 1);
   root->addWidget(buildSideBar());

@@ -15,6 +15,7 @@ class QToolButton;
 
 namespace orbitra {
 
+class BackupsPage;
 class TfrmMain;
 class LoadOutPage;
 class CargoPage;
@@ -47,6 +48,7 @@ public:
   int32_t currentPilot() const { return fCurrentPilot; }
 
   QWidget* page(int index) const;
+  BackupsPage* backupsPage() const { return fBackupsPage; }
   QStackedWidget* nbOrbitra() const { return fNotebook; }
   LoadOutPage* loadOutPage() const { return fLoadOutPage; }
   EconomyPage* economyPage() const { return fEconomyPage; }
@@ -87,6 +89,7 @@ private:
   PilotManagerPage* fPilotManagerPage = nullptr;
   NavigationPage* fNavigationPage = nullptr;
   EarningsPage* fEarningsPage = nullptr;
+  BackupsPage* fBackupsPage = nullptr;
   int32_t fCurrentPilot = 0;
 };
 

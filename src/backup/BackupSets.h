@@ -1,0 +1,76 @@
+#pragma once
+// The profile backups without the desktop: which files each kind of backup takes, how its archive
+// is named, making one archive, and restoring an archive into the profile folder with a safety
+// archive of everything the restore overwrites.
+
+#include "backup/uFileUtils.h"
+#include "gamedata/uStringUtils.h"
+
+#include <cstdint>
+#include <string>
+
+namespace orbitra {
+
+enum class BackupKind {
+  Daily,    // a new date-stamped archive of the pilot's files each run
+  Perodic,  // one archive per pilot, replaced each hour
+  Profile,  // one archive per pilot, replaced on each request
+  Quests    // a new date-stamped archive of the quest files each run
+};
+
+// The pilot's files in backup order: "pilot" + N + "se.sw", "maplog" + N + ".sw", "flightlog" + N +
+// ".sw" (always listed), then the keymap, weapontemplate, shiptemplate and engineeringtemplate
+// files 0 to 10 that exist now. profileFolder gets a native delimiter when it has none.
+StringList ProfileFileSet(const std::string& profileFolder, int32_t pilot);
+
+// Every file at any depth under the profile's "Quests" folder, a sub-folder's files where it is met.
+StringList QuestFileSet(const std::string& profileFolder);
+
+// The stamp of the date-stamped names: the regional short date, a space and the long time (the time
+// left out in the first second of a day), every "/" made "-" and every ":" a space.
+std::string DateTimeStamp(const std::string& shortDate, const std::string& longTime, bool firstSecondOfDay);
+
+// The full path of a kind's archive in backupFolder (a native delimiter is added when missing).
+std::string BackupArchiveName(BackupKind kind, const std::string& backupFolder, int32_t pilot,
+                              const std::string& stamp);
+
+struct BackupResult {
+  std::string archive;   // the archive's full path; empty when the backup did not run
+  bool written = false;  // a new archive is in place
+  std::string error;     // why nothing was written, when it was tried
+};
+
+// One backup of a kind. Nothing at all when profileFolder is empty. The archive is written through
+// a temporary name, so a failed run leaves an earlier archive of the same name as it was; a failure
+// is reported in the result, never thrown. A replace-in-place kind (periodic, on demand) that would
+// hold none of the pilot's own three files keeps an earlier archive of that name instead: a
+// vanished profile folder or a deleted pilot must not wipe the backup that could bring it back.
+BackupResult MakeBackup(BackupKind kind, const std::string& profileFolder, const std::string& backupFolder,
+                        int32_t pilot, const std::string& stamp);
+
+// The name of the safety archive a restore makes: backupFolder + "ProfileBU_BeforeRestore (" +
+// stamp + ").zip", or with " (2)", " (3)", ... before ".zip" when that name is taken, so an earlier
+// safety archive is never replaced.
+std::string BeforeRestoreArchiveName(const std::string& backupFolder, const std::string& stamp);
+
+// The safety archive of a restore could not be written; nothing was restored.
+class SafetyArchiveError : public ArchiveError {
+ public:
+  using ArchiveError::ArchiveError;
+};
+
+struct RestoreResult {
+  std::string safetyArchive;  // the archive of the replaced files; empty when no file was replaced
+  StringList replaced;        // the profile files that were overwritten
+  StringList written;         // every file the restore wrote
+};
+
+// Restores archive into profileFolder. The archive is checked in full first (names, CRCs), so a
+// hostile or damaged archive changes nothing. Before anything is overwritten, the files the restore
+// will replace are saved into the safety archive BeforeRestoreArchiveName(backupFolder, stamp); if
+// that fails, nothing is restored (SafetyArchiveError). Nothing when the archive does not exist.
+// Throws ArchiveError; also when profileFolder is empty.
+RestoreResult RestoreBackup(const std::string& archive, const std::string& profileFolder,
+                            const std::string& backupFolder, const std::string& stamp);
+
+}  // namespace orbitra

@@ -1,0 +1,34 @@
+#include "backup/BackupTimetable.h"
+
+#include "config/Settings.h"
+#include "config/uBigIni.h"
+
+#include <utility>
+
+namespace orbitra {
+
+BackupTimetable::BackupTimetable(std::string configFile, Jobs jobs)
+    : fConfigFile(std::move(configFile)), fJobs(std::move(jobs)) {}
+
+void BackupTimetable::Tick(const Moment& now, int32_t& lastDay, int32_t& lastHour) const {
+  const DefaultContext context;  // the switches' defaults are plain texts
+  if (now.day != lastDay) {
+    lastDay = now.day;
+    TBigIniFile ini(fConfigFile);
+    if (ReadConfigBool(ini, CfgKey::DailyEnable, context) && fJobs.daily) fJobs.daily();
+    if (ReadConfigBool(ini, CfgKey::QuestEnable, context) && fJobs.quests) fJobs.quests();
+    WriteConfigInteger(ini, CfgKey::LastDay, lastDay);
+    ini.UpdateFile();
+    ini.Close();
+  }
+  if (lastHour != now.hour && now.minute == 0) {
+    lastHour = now.hour;
+    TBigIniFile ini(fConfigFile);
+    if (ReadConfigBool(ini, CfgKey::PerodicEnable, context) && fJobs.periodic) fJobs.periodic();
+    WriteConfigInteger(ini, CfgKey::LastHour, lastHour);
+    ini.UpdateFile();
+    ini.Close();
+  }
+}
+
+}  // namespace orbitra

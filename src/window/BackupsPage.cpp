@@ -1,0 +1,274 @@
+#include "window/BackupsPage.h"
+
+#include "backup/BackupSets.h"
+#include "backup/BackupStamps.h"
+#include "backup/uFileUtils.h"
+#include "config/SettingsPaths.h"
+#include "resources/ImageLists.h"
+#include "shell/uMain.h"
+#include "window/OrbitraStyle.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QMenu>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace orbitra {
+
+namespace {
+
+enum Column { ColName, ColDate };
+
+// Grid lines between the cells of the list.
+class GridDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyledItemDelegate::paint(painter, option, index);
+    painter->save();
+    painter->setPen(kOrbitraColour.lighter(170));
+    painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
+    painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+    painter->restore();
+  }
+};
+
+// A row of the list: the name sorts as text without regard to case, the date by the time itself
+// (the regional text of a date does not sort by time).
+class BackupItem : public QTreeWidgetItem {
+ public:
+  using QTreeWidgetItem::QTreeWidgetItem;
+  bool operator<(const QTreeWidgetItem& other) const override {
+    const int column = treeWidget() ? treeWidget()->sortColumn() : ColName;
+    if (column == ColDate) {
+      const qint64 mine = data(ColDate, Qt::UserRole).toLongLong();
+      const qint64 theirs = other.data(ColDate, Qt::UserRole).toLongLong();
+      if (mine != theirs) return mine < theirs;
+    }
+    const QString a = text(ColName), b = other.text(ColName);
+    const int c = QString::compare(a, b, Qt::CaseInsensitive);
+    return c != 0 ? c < 0 : a < b;
+  }
+};
+
+QToolButton* toolButton(QWidget* parent, const char* name, int image, const QString& hint) {
+  auto* b = new QToolButton(parent);
+  b->setObjectName(QString::fromLatin1(name));
+  b->setIcon(ilOrbitra22().icon(image));
+  b->setIconSize(ilOrbitra22().size());
+  b->setToolTip(hint);
+  b->setAutoRaise(true);
+  return b;
+}
+
+}  // namespace
+
+BackupsPage::BackupsPage(TfrmMain& main, QWidget* page) : QWidget(page), fMain(main) {
+  setObjectName(QStringLiteral("pnlBackups"));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  buildDropdown();
+  layout->addWidget(buildToolBar());
+  buildList();
+  layout->addWidget(fList, 1);
+
+  // Below the page's heading, in place of the stretch that held the heading up.
+  if (auto* pageLayout = qobject_cast<QVBoxLayout*>(page->layout())) {
+    for (int i = pageLayout->count() - 1; i >= 0; --i) {
+      if (pageLayout->itemAt(i)->spacerItem()) delete pageLayout->takeAt(i);
+    }
+    pageLayout->addWidget(this, 1);
+  }
+}
+
+void BackupsPage::buildDropdown() {
+  fDropdown = new QMenu(this);
+  fDropdown->setObjectName(QStringLiteral("popBUDropdown"));
+  // Each entry shows its tray action's caption and picture, follows its availability, and runs the
+  // action exactly once when chosen.
+  auto entry = [this](const char* name, const char* actionName, auto run) {
+    QAction* source = fMain.action(QString::fromLatin1(actionName));
+    auto* a = new QAction(source->icon(), source->text(), fDropdown);
+    a->setObjectName(QString::fromLatin1(name));
+    a->setIconVisibleInMenu(true);
+    a->setEnabled(source->isEnabled());
+    connect(source, &QAction::changed, a, [a, source] {
+      a->setEnabled(source->isEnabled());
+      a->setText(source->text());
+    });
+    connect(a, &QAction::triggered, this, run);
+    fDropdown->addAction(a);
+  };
+  entry("mnuProfileBU", "actBackupProfile", [this] { mnuProfileBUClick(); });
+  entry("mnuPeriodicBU", "actBackupPerodic", [this] { mnuPeriodicBUClick(); });
+  fDropdown->addSeparator();
+  entry("mnuDailyBU", "actBackupDaily", [this] { mnuDailyBUClick(); });
+  fDropdown->addSeparator();
+  entry("mnuQuestBU", "actBackupQuests", [this] { fMain.action(QStringLiteral("actBackupQuests"))->trigger(); });
+  fDropdown->addSeparator();
+  entry("MenuItem2", "actBackupViewDir", [this] { fMain.action(QStringLiteral("actBackupViewDir"))->trigger(); });
+}
+
+QWidget* BackupsPage::buildToolBar() {
+  auto* bar = new QWidget(this);
+  bar->setObjectName(QStringLiteral("tbBackups"));
+  auto* layout = new QHBoxLayout(bar);
+  layout->setContentsMargins(2, 2, 2, 2);
+  layout->setSpacing(2);
+  fMakeBackup = toolButton(bar, "btnMakeBackup", OrbitraImage::MakeBackup, QStringLiteral("Make a backup"));
+  fMakeBackup->setMenu(fDropdown);
+  fMakeBackup->setPopupMode(QToolButton::MenuButtonPopup);  // the arrow opens the menu below the button
+  auto* extract =
+      toolButton(bar, "btnExtractBUItem", OrbitraImage::RestoreBackup, QStringLiteral("Restore the selected backup"));
+  auto* remove =
+      toolButton(bar, "btnDeleteBUItem", OrbitraImage::DeleteBackup, QStringLiteral("Delete the selected backup"));
+  auto* refresh = toolButton(bar, "btnRefreshBUList", OrbitraImage::Refresh, QStringLiteral("Refresh the list"));
+  for (QToolButton* b : {fMakeBackup, extract, remove, refresh}) layout->addWidget(b);
+  layout->addStretch(1);
+  connect(fMakeBackup, &QToolButton::clicked, this, &BackupsPage::btnMakeBackupClick);
+  connect(extract, &QToolButton::clicked, this, &BackupsPage::btnExtractBUItemClick);
+  connect(remove, &QToolButton::clicked, this, &BackupsPage::btnDeleteBUItemClick);
+  connect(refresh, &QToolButton::clicked, this, &BackupsPage::btnRefreshBUListClick);
+  return bar;
+}
+
+void BackupsPage::buildList() {
+  fList = new QTreeWidget(this);
+  fList->setObjectName(QStringLiteral("lvBackups"));
+  fList->setColumnCount(2);
+  fList->setHeaderLabels({QStringLiteral("Filename"), QStringLiteral("Date")});
+  fList->headerItem()->setTextAlignment(ColDate, Qt::AlignCenter);
+  fList->setColumnWidth(ColName, 400);
+  fList->setColumnWidth(ColDate, 446);
+  fList->setRootIsDecorated(false);
+  fList->setUniformRowHeights(true);
+  fList->setSelectionMode(QAbstractItemView::SingleSelection);
+  fList->setSelectionBehavior(QAbstractItemView::SelectRows);
+  fList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  fList->setFrameShape(QFrame::NoFrame);
+  fList->setIconSize(ilMain22().size());
+  fList->setItemDelegate(new GridDelegate(fList));
+  QFont font = fList->font();
+  font.setPixelSize(13);
+  fList->setFont(font);
+  QPalette p = fList->palette();
+  for (auto group : {QPalette::Active, QPalette::Inactive}) {
+    p.setColor(group, QPalette::Base, kOrbitraColour);
+    p.setColor(group, QPalette::Text, Qt::white);
+    // The selection stays visible when the list loses focus.
+    p.setColor(group, QPalette::Highlight, p.color(QPalette::Active, QPalette::Highlight));
+    p.setColor(group, QPalette::HighlightedText, p.color(QPalette::Active, QPalette::HighlightedText));
+  }
+  fList->setPalette(p);
+  // A click on a new heading sorts ascending; a second click on it reverses the order.
+  for (int c : {ColName, ColDate}) fList->headerItem()->setData(c, Qt::InitialSortOrderRole, Qt::AscendingOrder);
+  fList->setSortingEnabled(true);
+  fList->sortByColumn(ColName, Qt::AscendingOrder);
+}
+
+QString BackupsPage::backupFolder() const { return fromStdPath(AddTrailingPathDelimiter(fMain.fOptions.BackupDir)); }
+
+void BackupsPage::ShowArchives(const StringList& archives) {
+  struct Row {
+    QString name, date;
+    QDateTime time;
+  };
+  std::vector<Row> rows;
+  QStringList shown;
+  for (const std::string& archive : archives) {
+    const QFileInfo info(fromStdPath(archive));
+    const QDateTime time = info.lastModified();
+    rows.push_back({info.fileName(), RegionalDateTime(fMain.platform(), time), time});
+    shown << rows.back().name + QLatin1Char('\t') + rows.back().date + QLatin1Char('\t') +
+                 QString::number(time.toMSecsSinceEpoch());
+  }
+  shown.sort();
+  if (shown == fShown && fList->topLevelItemCount() == static_cast<int>(rows.size())) return;
+  fShown = shown;
+
+  const QString selected = selectedArchive();
+  const QList<QTreeWidgetItem*> selection = fList->selectedItems();
+  const int position = selection.isEmpty() ? -1 : fList->indexOfTopLevelItem(selection.first());
+  const int scroll = fList->verticalScrollBar()->value();
+
+  fList->setUpdatesEnabled(false);
+  fList->setSortingEnabled(false);
+  fList->clear();
+  const QIcon icon = ilMain22().icon(MainImage::Backup);
+  for (const Row& row : rows) {
+    auto* item = new BackupItem(fList);
+    item->setText(ColName, row.name);
+    item->setIcon(ColName, icon);
+    item->setText(ColDate, row.date);
+    item->setData(ColDate, Qt::UserRole, row.time.toMSecsSinceEpoch());
+    item->setTextAlignment(ColDate, Qt::AlignCenter);
+  }
+  fList->setSortingEnabled(true);  // sorts again by the heading the user chose
+
+  QTreeWidgetItem* again = nullptr;
+  if (!selected.isEmpty()) {
+    for (int i = 0; i < fList->topLevelItemCount() && !again; ++i)
+      if (fList->topLevelItem(i)->text(ColName) == selected) again = fList->topLevelItem(i);
+    if (!again && position >= 0 && position < fList->topLevelItemCount()) again = fList->topLevelItem(position);
+  }
+  if (again) {
+    fList->setCurrentItem(again);
+    again->setSelected(true);
+  }
+  fList->doItemsLayout();  // the scroll range of the new rows, so the old position can be set again
+  fList->verticalScrollBar()->setValue(scroll);
+  fList->setUpdatesEnabled(true);
+}
+
+QString BackupsPage::selectedArchive() const {
+  const QList<QTreeWidgetItem*> selection = fList->selectedItems();
+  return selection.isEmpty() ? QString() : selection.first()->text(ColName);
+}
+
+void BackupsPage::btnMakeBackupClick() { fDropdown->popup(QCursor::pos()); }
+
+void BackupsPage::btnExtractBUItemClick() {
+  const QString name = selectedArchive();
+  if (name.isEmpty()) return;
+  const QString archive = backupFolder() + name;
+  if (fMain.platform().ask(QStringLiteral("Are you sure?\n\rThis will overwrite the existing files!")) !=
+      Platform::Answer::Yes)
+    return;
+  const optionsRec& options = fMain.fOptions;
+  try {
+    // Checks the whole archive, saves what it will overwrite into a "ProfileBU_BeforeRestore"
+    // archive, then extracts; a refused archive or a failed safety archive changes nothing.
+    RestoreBackup(toStdPath(archive), options.LegacyProfile, options.BackupDir, BackupStampNow(fMain.platform()));
+  } catch (const std::exception&) {
+    fMain.platform().showWarning(QStringLiteral("Orbitra"),
+                                 QStringLiteral("The files may be in use, and couldn't complete action!"));
+  }
+  fMain.tmrUpdateBUListTimer();  // the safety archive joins the list at once
+}
+
+void BackupsPage::btnDeleteBUItemClick() {
+  const QString name = selectedArchive();
+  if (name.isEmpty()) return;
+  const QString archive = backupFolder() + name;
+  if (fMain.platform().ask(QStringLiteral("Are you sure you wish to delete this file?")) != Platform::Answer::Yes)
+    return;
+  RemoveFile(toStdPath(archive));  // a failure to delete is not reported
+  fMain.tmrUpdateBUListTimer();
+}
+
+void BackupsPage::btnRefreshBUListClick() { fMain.tmrUpdateBUListTimer(); }
+
+void BackupsPage::mnuProfileBUClick() { fMain.actBackupProfileExecute(); }
+void BackupsPage::mnuPeriodicBUClick() { fMain.actBackupPerodicExecute(); }
+void BackupsPage::mnuDailyBUClick() { fMain.actBackupDailyExecute(); }
+
+}  // namespace orbitra

@@ -1,0 +1,58 @@
+#pragma once
+// The Orbitra window's Backups page: the make-backup button with its drop-down, restore, delete and
+// refresh, and the list of archives in the backup folder.
+
+#include "gamedata/uStringUtils.h"
+
+#include <QString>
+#include <QWidget>
+
+class QMenu;
+class QToolButton;
+class QTreeWidget;
+
+namespace orbitra {
+
+class TfrmMain;
+
+class BackupsPage : public QWidget {
+  Q_OBJECT
+ public:
+  // Builds the page's tool bar and list below the heading of page (the notebook's pgBackups).
+  BackupsPage(TfrmMain& main, QWidget* page);
+
+  QTreeWidget* lvBackups() const { return fList; }
+  QMenu* popBUDropdown() const { return fDropdown; }
+
+  // Shows the archives (full paths) with their last-modified times. The list is rebuilt only when
+  // the archives or their times changed, so the once-a-second refresh neither flickers nor moves
+  // the scroll position; the selected archive stays selected (by name; when it is gone, the row at
+  // its position, if there is one).
+  void ShowArchives(const StringList& archives);
+  // The file name of the selected archive; empty when none is selected.
+  QString selectedArchive() const;
+
+ public Q_SLOTS:
+  void btnMakeBackupClick();
+  void btnExtractBUItemClick();
+  void btnDeleteBUItemClick();
+  void btnRefreshBUListClick();
+  void mnuProfileBUClick();
+  void mnuPeriodicBUClick();
+  void mnuDailyBUClick();
+
+ private:
+  void buildDropdown();
+  QWidget* buildToolBar();
+  void buildList();
+  QString backupFolder() const;
+
+  TfrmMain& fMain;
+  QMenu* fDropdown = nullptr;
+  QToolButton* fMakeBackup = nullptr;
+  QTreeWidget* fList = nullptr;
+  // What the list shows, name and time per archive, to see whether a refresh changes anything.
+  QStringList fShown;
+};
+
+}  // namespace orbitra

@@ -1,0 +1,608 @@
+// The backups as the player meets them: the tray form's four kinds with their balloons and sounds,
+// the timetable on a fake clock, and the Orbitra window's Backups page (list, drop-down, restore,
+// delete). Every archive made is also tested by `unzip -t`.
+
+#include "FakePlatform.h"
+#include "TestData.h"
+#include "backup/uFileUtils.h"
+#include "config/SettingsPaths.h"
+#include "config/uBigIni.h"
+#include "shell/uMain.h"
+#include "window/BackupsPage.h"
+#include "window/uOrbitra.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QMenu>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <sys/resource.h>
+#include <csignal>
+
+using namespace orbitra;
+using orbitra::test::FakePlatform;
+using orbitra::test::readAll;
+using orbitra::test::writeAll;
+
+namespace {
+
+struct Run {
+  int code = -1;
+  QByteArray output;
+};
+
+Run run(const QString& program, const QStringList& arguments) {
+  QProcess p;
+  p.setProcessChannelMode(QProcess::MergedChannels);
+  p.start(program, arguments);
+  if (!p.waitForStarted(10000) || !p.waitForFinished(60000)) return {};
+  return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAll()};
+}
+
+// The entry names of an archive, listed by `unzip -Z1` once `unzip -t` has tested it.
+QStringList entriesChecked(const QString& archive) {
+  const Run test = run(QStringLiteral("unzip"), {QStringLiteral("-t"), archive});
+  if (test.output.contains("zipfile is empty")) return {};
+  if (test.code != 0) return {"<unzip -t failed: " + QString::fromUtf8(test.output) + ">"};
+  return QString::fromUtf8(run(QStringLiteral("unzip"), {QStringLiteral("-Z1"), archive}).output)
+      .split('\n', Qt::SkipEmptyParts);
+}
+
+QMap<QString, QByteArray> snapshot(const QString& folder) {
+  QMap<QString, QByteArray> out;
+  QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString path = it.next();
+    out.insert(QDir(folder).relativeFilePath(path), readAll(path));
+  }
+  return out;
+}
+
+QByteArray noise(int size) {
+  QByteArray b(size, 0);
+  quint32 x = 11;
+  for (char& c : b) c = char((x = x * 1664525u + 1013904223u) >> 24);
+  return b;
+}
+
+// One tray form on private data, profile and backup folders, with a fake platform (clock 14 December
+// 2024 14:05:33, no pauses) and a sound file for each kind.
+struct Fixture {
+  QTemporaryDir dir;
+  FakePlatform platform;
+  std::unique_ptr<TfrmMain> form;
+  QString profile, backups;
+
+  explicit Fixture(const QByteArray& config = QByteArray(), QDateTime clock = QDateTime()) {
+    platform.clock = clock.isValid() ? clock : QDateTime(QDate(2024, 12, 14), QTime(14, 5, 33));
+    if (!config.isEmpty()) writeAll(cfg(), config);
+    form = std::make_unique<TfrmMain>(platform, dir.filePath("data"));
+    form->FormCreate();
+    profile = dir.filePath("profile") + '/';
+    backups = dir.filePath("backups") + '/';
+    QDir().mkpath(profile);
+    QDir().mkpath(backups);
+    writeAll(profile + "pilot0se.sw", "pilot");
+    writeAll(profile + "keymap10.sw", "keys");
+    writeAll(profile + "Quests/Missions/a.txt", "mission");
+    form->fOptions.LegacyProfile = profile.toStdString();
+    form->fOptions.BackupDir = backups.toStdString();
+    for (auto [field, name] : {std::pair{&SoundRec::DailyBackup, "daily.wav"},
+                               {&SoundRec::BackupCreated, "created.wav"},
+                               {&SoundRec::QuestBackup, "quest.wav"}}) {
+      writeAll(sound(name), "RIFF");
+      form->fOptions.Sounds.*field = sound(name).toStdString();
+    }
+    form->tmrUpdateTimer();  // the backup actions follow the profile folder
+    platform.events.clear();
+  }
+  QString cfg() const { return dir.filePath("data/Orbitra.cfg"); }
+  QString sound(const char* name) const { return dir.filePath(QStringLiteral("sounds/") + QLatin1String(name)); }
+  BackupsPage* page() const { return form->frmOrbitra()->backupsPage(); }
+  QTreeWidget* list() const { return page()->lvBackups(); }
+  QStringList archives() const { return QDir(backups).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+  QStringList rows() const {
+    QStringList out;
+    for (int i = 0; i < list()->topLevelItemCount(); ++i) out << list()->topLevelItem(i)->text(0);
+    return out;
+  }
+  QString selected() const { return page()->selectedArchive(); }
+  // The archives in the backup folder that `unzip -t` does not pass.
+  QStringList unzipFailures() const {
+    QStringList out;
+    for (const QString& a : archives())
+      if (entriesChecked(backups + a).join(' ').startsWith("<unzip")) out << a;
+    return out;
+  }
+  void select(const QString& name) {
+    for (int i = 0; i < list()->topLevelItemCount(); ++i)
+      if (list()->topLevelItem(i)->text(0) == name) list()->setCurrentItem(list()->topLevelItem(i));
+  }
+  void refresh() { form->tmrUpdateBUListTimer(); }
+};
+
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &fSaved);
+    fHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = fSaved;
+    small.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &small);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &fSaved);
+    std::signal(SIGXFSZ, fHandler);
+  }
+
+ private:
+  rlimit fSaved{};
+  void (*fHandler)(int) = nullptr;
+};
+
+const QLocale kBritish(QLocale::English, QLocale::UnitedKingdom);  // day-month-year, "/" and ":"
+const QLocale kGerman(QLocale::German, QLocale::Germany);          // "." between the parts of a date
+
+}  // namespace
+
+class TestBackupForm : public QObject {
+  Q_OBJECT
+ private Q_SLOTS:
+  void initTestCase() {
+    QVERIFY2(!QStandardPaths::findExecutable("unzip").isEmpty(), "unzip is needed");
+    QVERIFY2(!QStandardPaths::findExecutable("python3").isEmpty(), "python3 is needed");
+  }
+  void init() { QLocale::setDefault(kBritish); }
+
+  // --- the four kinds ------------------------------------------------------------------------------
+
+  void eachKindAnnouncesItsArchive_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("archive");
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");  // <name>: the archive's name, <path>: its full path
+    QTest::addColumn<QString>("sound");
+    const QStringList profileEntries = {"pilot0se.sw", "keymap10.sw"};
+    QTest::newRow("daily") << "actBackupDaily"
+                           << "ProfileBU_Daily0 (14-12-2024 14 05 33).zip" << profileEntries << "Profile Backup"
+                           << "<name>\n\rDaily Backup Created!"
+                           << "daily.wav";
+    QTest::newRow("periodic") << "actBackupPerodic"
+                              << "ProfileBU_Perodic_Pilot0.zip" << profileEntries << "Profile Backup"
+                              << "<name>\n\rPerodic Backup Created!\n\r14:05:33"
+                              << "created.wav";
+    QTest::newRow("on demand") << "actBackupProfile"
+                               << "ProfileBU_Pilot0.zip" << profileEntries << "Profile Backup"
+                               << "<path>\n\rCreated!"
+                               << "created.wav";
+    QTest::newRow("quests") << "actBackupQuests"
+                            << "QuestBU (14-12-2024 14 05 33).zip" << QStringList{"Quests/Missions/a.txt"}
+                            << "Quests Backup"
+                            << "<path>\n\rCreated!"
+                            << "quest.wav";
+  }
+  void eachKindAnnouncesItsArchive() {
+    QFETCH(QString, action);
+    QFETCH(QString, archive);
+    QFETCH(QStringList, entries);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    QFETCH(QString, sound);
+    Fixture f;
+    f.form->action(action)->trigger();
+    QCOMPARE(f.archives(), QStringList{archive});
+    QCOMPARE(entriesChecked(f.backups + archive), entries);
+    QCOMPARE(f.platform.events, (QStringList{"balloon:" + title, "sound:" + f.sound(qPrintable(sound))}));
+    QCOMPARE(f.platform.balloons.first().text,
+             QString(text).replace("<name>", archive).replace("<path>", f.backups + archive));
+    QCOMPARE(f.rows(), QStringList{archive});  // the list was refreshed at once
+  }
+
+  void dailyNameFollowsTheRegionalFormats_data() {
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QTime>("time");
+    QTest::addColumn<QString>("archive");
+    QTest::newRow("day-month-year") << kBritish << QTime(14, 5, 33) << "ProfileBU_Daily0 (14-12-2024 14 05 33).zip";
+    QTest::newRow("dots kept") << kGerman << QTime(14, 5, 33) << "ProfileBU_Daily0 (14.12.24 14 05 33).zip";
+    QTest::newRow("first second of the day") << kBritish << QTime(0, 0, 0, 999) << "ProfileBU_Daily0 (14-12-2024).zip";
+    QTest::newRow("second second of the day")
+        << kBritish << QTime(0, 0, 1) << "ProfileBU_Daily0 (14-12-2024 00 00 01).zip";
+  }
+  void dailyNameFollowsTheRegionalFormats() {
+    QFETCH(QLocale, locale);
+    QFETCH(QTime, time);
+    QFETCH(QString, archive);
+    QLocale::setDefault(locale);
+    Fixture f;
+    f.platform.clock = QDateTime(QDate(2024, 12, 14), time);
+    f.form->actBackupDailyExecute();
+    QCOMPARE(f.archives(), QStringList{archive});
+    QCOMPARE(f.unzipFailures(), QStringList{});
+  }
+
+  void backupFolderWithoutDelimiter() {
+    Fixture f;
+    f.form->fOptions.BackupDir = f.dir.filePath("backups").toStdString();
+    for (const char* action : {"actBackupDaily", "actBackupPerodic", "actBackupProfile", "actBackupQuests"})
+      f.form->action(QLatin1String(action))->trigger();
+    QCOMPARE(f.archives(), (QStringList{"ProfileBU_Daily0 (14-12-2024 14 05 33).zip", "ProfileBU_Perodic_Pilot0.zip",
+                                        "ProfileBU_Pilot0.zip", "QuestBU (14-12-2024 14 05 33).zip"}));
+    QCOMPARE(f.unzipFailures(), QStringList{});
+    f.form->actBackupViewDirExecute();
+    QCOMPARE(f.platform.shellOpens, QStringList{f.backups});
+  }
+
+  void failedBackupRaisesNoBalloon() {
+    Fixture f;
+    f.form->actBackupProfileExecute();
+    const QByteArray before = readAll(f.backups + "ProfileBU_Pilot0.zip");
+    QCOMPARE(f.platform.balloons.size(), 1);
+
+    // The disk fills up part-way: the earlier archive stays, nothing is announced.
+    QVERIFY(writeAll(f.profile + "flightlog0.sw", noise(3 * 1024 * 1024)));
+    {
+      FileSizeLimit limit(1024 * 1024);
+      f.form->actBackupProfileExecute();
+    }
+    QCOMPARE(f.platform.balloons.size(), 1);
+    QCOMPARE(f.platform.sounds.size(), 1);
+    QCOMPARE(readAll(f.backups + "ProfileBU_Pilot0.zip"), before);
+    QCOMPARE(f.archives(), QStringList{"ProfileBU_Pilot0.zip"});
+    QCOMPARE(entriesChecked(f.backups + "ProfileBU_Pilot0.zip"), (QStringList{"pilot0se.sw", "keymap10.sw"}));
+
+    // The backup folder is a file: no archive, no balloon, an empty list.
+    QDir(f.backups).removeRecursively();
+    QVERIFY(writeAll(f.dir.filePath("backups"), "a file"));
+    f.platform.events.clear();
+    for (const char* action : {"actBackupDaily", "actBackupPerodic", "actBackupProfile", "actBackupQuests"})
+      f.form->action(QLatin1String(action))->trigger();
+    QCOMPARE(f.platform.events, QStringList{});
+    QCOMPARE(f.rows(), QStringList{});
+  }
+
+  void emptyProfileSettingDoesNothing() {
+    Fixture f;
+    f.form->fOptions.LegacyProfile.clear();
+    f.form->tmrUpdateBUList()->stop();
+    for (auto handler : {&TfrmMain::actBackupDailyExecute, &TfrmMain::actBackupPerodicExecute,
+                         &TfrmMain::actBackupProfileExecute, &TfrmMain::actBackupQuestsExecute})
+      ((*f.form).*handler)();
+    QCOMPARE(f.archives(), QStringList{});
+    QCOMPARE(f.platform.events, QStringList{});
+    QVERIFY(!f.form->tmrUpdateBUList()->isActive());  // not even refreshed
+  }
+
+  // --- timetable -----------------------------------------------------------------------------------
+
+  void timetableOnANewDay() {
+    // Start-up on 3 March when LastDay holds 2.
+    Fixture f("[Options]\nLastDay=2\nLastHour=9\n", QDateTime(QDate(2025, 3, 3), QTime(10, 20, 0)));
+    f.form->tmrDailyEventsTimer();
+    QCOMPARE(f.archives(),
+             (QStringList{"ProfileBU_Daily0 (03-03-2025 10 20 00).zip", "QuestBU (03-03-2025 10 20 00).zip"}));
+    QCOMPARE(f.platform.events, (QStringList{"balloon:Profile Backup", "sound:" + f.sound("daily.wav"),
+                                             "balloon:Quests Backup", "sound:" + f.sound("quest.wav")}));
+    QCOMPARE(f.unzipFailures(), QStringList{});
+    QCOMPARE(TBigIniFile(f.cfg().toStdString()).ReadInteger("Options", "LastDay", -1), 3);
+    QVERIFY(f.form->tmrDailyEvents()->isActive());
+
+    // A month later, on the 3rd again: no daily backup.
+    f.platform.clock = QDateTime(QDate(2025, 4, 3), QTime(10, 20, 0));
+    f.form->tmrDailyEventsTimer();
+    QCOMPARE(f.archives().size(), 2);
+  }
+
+  void timetableAtMidnight() {
+    Fixture f("[Options]\nLastDay=14\nLastHour=23\n", QDateTime(QDate(2024, 12, 15), QTime(0, 0, 0, 400)));
+    f.form->tmrDailyEventsTimer();
+    QCOMPARE(f.archives(), (QStringList{"ProfileBU_Daily0 (15-12-2024).zip", "ProfileBU_Perodic_Pilot0.zip",
+                                        "QuestBU (15-12-2024).zip"}));
+    QCOMPARE(f.unzipFailures(), QStringList{});
+    // The daily events first, the periodic backup after them in the same tick.
+    QCOMPARE(f.platform.events.filter("balloon:"),
+             (QStringList{"balloon:Profile Backup", "balloon:Quests Backup", "balloon:Profile Backup"}));
+    QCOMPARE(f.platform.balloons.last().text, "ProfileBU_Perodic_Pilot0.zip\n\rPerodic Backup Created!\n\r00:00:00");
+    TBigIniFile ini(f.cfg().toStdString());
+    QCOMPARE(ini.ReadInteger("Options", "LastDay", -1), 15);
+    QCOMPARE(ini.ReadInteger("Options", "LastHour", -1), 0);
+  }
+
+  void periodicSwitchedOffStillRecordsTheHour() {
+    Fixture f("[Options]\nPerodicEnable=0\nLastHour=13\n", QDateTime(QDate(2024, 12, 14), QTime(14, 0, 0)));
+    f.form->tmrDailyEventsTimer();
+    QCOMPARE(f.archives(), QStringList{});
+    QCOMPARE(f.form->fLastHour, 14);
+    QCOMPARE(TBigIniFile(f.cfg().toStdString()).ReadInteger("Options", "LastHour", -1), 14);
+
+    // Started at 14:00:30 with LastHour 14 from an earlier run: nothing until 15:00.
+    Fixture g("[Options]\nLastHour=14\n", QDateTime(QDate(2024, 12, 14), QTime(14, 0, 30)));
+    g.form->tmrDailyEventsTimer();
+    g.platform.clock = QDateTime(QDate(2024, 12, 14), QTime(14, 59, 59));
+    g.form->tmrDailyEventsTimer();
+    QCOMPARE(g.archives(), QStringList{});
+    g.platform.clock = QDateTime(QDate(2024, 12, 14), QTime(15, 0, 1));
+    g.form->tmrDailyEventsTimer();
+    QCOMPARE(g.archives(), QStringList{"ProfileBU_Perodic_Pilot0.zip"});
+    QCOMPARE(g.unzipFailures(), QStringList{});
+  }
+
+  // --- the list ------------------------------------------------------------------------------------
+
+  void listShowsTheFolderArchives() {
+    Fixture f;
+    for (const char* name : {"b.zip", "Backup.ZIP", "a.zip", "notes.txt", "noextension", "sub/c.zip", "almost.zi"})
+      QVERIFY(writeAll(f.backups + name, "x"));
+    QFile file(f.backups + "a.zip");
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(QDateTime(QDate(2024, 12, 1), QTime(9, 8, 7)), QFileDevice::FileModificationTime));
+    file.close();
+    f.refresh();
+    QCOMPARE(f.rows(), (QStringList{"a.zip", "b.zip", "Backup.ZIP"}));
+    QTreeWidgetItem* a = f.list()->topLevelItem(0);
+    QCOMPARE(a->text(1), QStringLiteral("01/12/2024 09:08:07"));
+    QCOMPARE(a->textAlignment(1), int(Qt::AlignCenter));
+    QVERIFY(!a->icon(0).isNull());
+    QCOMPARE(f.list()->headerItem()->text(0), QStringLiteral("Filename"));
+    QCOMPARE(f.list()->headerItem()->text(1), QStringLiteral("Date"));
+    QCOMPARE(f.list()->columnWidth(0), 400);
+    QCOMPARE(f.list()->columnWidth(1), 446);
+    QVERIFY(f.list()->editTriggers() == QAbstractItemView::NoEditTriggers);
+    QVERIFY(f.form->tmrUpdateBUList()->isActive());
+    QVERIFY(f.form->tmrMain()->isActive());
+
+    // A missing backup folder empties the list.
+    QDir(f.backups).removeRecursively();
+    f.refresh();
+    QCOMPARE(f.rows(), QStringList{});
+  }
+
+  void headerClickSorts() {
+    Fixture f;
+    // Oldest first; as text, their regional dates would sort the other way round.
+    const QStringList names = {"c.zip", "a.zip", "b.zip"};
+    const QList<QDateTime> times = {QDateTime(QDate(2024, 11, 25), QTime(12, 0)),
+                                    QDateTime(QDate(2024, 12, 5), QTime(12, 0)),
+                                    QDateTime(QDate(2025, 1, 3), QTime(12, 0))};
+    for (int i = 0; i < names.size(); ++i) {
+      QVERIFY(writeAll(f.backups + names[i], "x"));
+      QFile file(f.backups + names[i]);
+      QVERIFY(file.open(QIODevice::ReadWrite));
+      QVERIFY(file.setFileTime(times[i], QFileDevice::FileModificationTime));
+    }
+    f.form->actMainShowMainWindowExecute();
+    QVERIFY(QTest::qWaitForWindowExposed(f.form->frmOrbitra()));
+    QHeaderView* header = f.list()->header();
+    auto click = [&](int column) {
+      QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                        QPoint(header->sectionViewportPosition(column) + 20, header->height() / 2));
+    };
+    QCOMPARE(f.rows(), (QStringList{"a.zip", "b.zip", "c.zip"}));
+    click(1);  // by date, oldest first
+    QCOMPARE(f.rows(), names);
+    click(1);
+    QCOMPARE(f.rows(), (QStringList{"b.zip", "a.zip", "c.zip"}));
+    f.refresh();  // a rebuild keeps the chosen order
+    QVERIFY(writeAll(f.backups + "d.zip", "x"));
+    f.refresh();
+    QCOMPARE(f.rows().first(), QStringLiteral("d.zip"));
+    click(0);
+    QCOMPARE(f.rows(), (QStringList{"a.zip", "b.zip", "c.zip", "d.zip"}));
+  }
+
+  void selectionSurvivesTheRebuild() {
+    Fixture f;
+    for (int i = 1; i <= 7; ++i)
+      QVERIFY(writeAll(f.backups + QStringLiteral("ProfileBU_Daily0 (0%1).zip").arg(i), "x"));
+    f.refresh();
+    f.list()->setCurrentItem(f.list()->topLevelItem(4));
+    const QString fifth = f.selected();
+    QCOMPARE(fifth, QStringLiteral("ProfileBU_Daily0 (05).zip"));
+    for (int i = 0; i < 3; ++i) f.refresh();
+    QCOMPARE(f.selected(), fifth);
+
+    // A new archive that sorts before it does not move the selection to another archive.
+    QVERIFY(writeAll(f.backups + "A first.zip", "x"));
+    f.refresh();
+    QCOMPARE(f.rows().size(), 8);
+    QCOMPARE(f.selected(), fifth);
+
+    // The selected archive vanished: the row now at its place is selected.
+    const int at = f.rows().indexOf(fifth);
+    QVERIFY(QFile::remove(f.backups + fifth));
+    f.refresh();
+    QCOMPARE(f.selected(), f.rows().at(at));
+
+    // Scrolled down in a long list, a rebuild keeps the place.
+    for (int i = 10; i < 80; ++i) QVERIFY(writeAll(f.backups + QStringLiteral("QuestBU (%1).zip").arg(i), "x"));
+    f.form->actMainShowMainWindowExecute();
+    QVERIFY(QTest::qWaitForWindowExposed(f.form->frmOrbitra()));
+    f.refresh();
+    f.list()->verticalScrollBar()->setValue(20);
+    QVERIFY(writeAll(f.backups + "QuestBU (99).zip", "x"));
+    f.refresh();
+    QCOMPARE(f.list()->verticalScrollBar()->value(), 20);
+  }
+
+  void deleteAsksFirst_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("deleted");
+    QTest::newRow("yes") << int(Platform::Answer::Yes) << true;
+    QTest::newRow("no") << int(Platform::Answer::No) << false;
+    QTest::newRow("closed with the window's box") << int(Platform::Answer::Cancel) << false;
+  }
+  void deleteAsksFirst() {
+    QFETCH(int, answer);
+    QFETCH(bool, deleted);
+    Fixture f;
+    f.form->actBackupProfileExecute();
+    const QString only = QStringLiteral("ProfileBU_Pilot0.zip");
+    f.page()->btnDeleteBUItemClick();  // nothing selected: nothing asked
+    QCOMPARE(f.platform.questions, QStringList{});
+    f.select(only);
+    f.platform.answers.enqueue(Platform::Answer(answer));
+    f.form->frmOrbitra()->findChild<QToolButton*>("btnDeleteBUItem")->click();
+    QCOMPARE(f.platform.questions, QStringList{"Are you sure you wish to delete this file?"});
+    QCOMPARE(QFile::exists(f.backups + only), !deleted);
+    QCOMPARE(f.rows(), deleted ? QStringList{} : QStringList{only});
+    QCOMPARE(f.selected(), deleted ? QString() : only);
+  }
+
+  // --- the drop-down -------------------------------------------------------------------------------
+
+  void dropdownEntries() {
+    Fixture f;
+    QMenu* menu = f.page()->popBUDropdown();
+    QCOMPARE(menu->objectName(), QStringLiteral("popBUDropdown"));
+    const QStringList expected = {"mnuProfileBU", "mnuPeriodicBU", "-", "mnuDailyBU", "-", "mnuQuestBU", "-",
+                                  "MenuItem2"};
+    const QStringList sources = {
+        "actBackupProfile", "actBackupPerodic", "", "actBackupDaily", "", "actBackupQuests", "", "actBackupViewDir"};
+    QStringList got;
+    for (QAction* a : menu->actions()) got << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
+    QCOMPARE(got, expected);
+    for (int i = 0; i < sources.size(); ++i) {
+      if (sources[i].isEmpty()) continue;
+      QAction* entry = menu->actions().at(i);
+      QAction* action = f.form->action(sources[i]);
+      QCOMPARE(entry->text(), action->text());
+      QCOMPARE(entry->icon().cacheKey(), action->icon().cacheKey());
+    }
+
+    // The button opens the menu; the entries follow the actions' availability.
+    auto* button = f.form->frmOrbitra()->findChild<QToolButton*>("btnMakeBackup");
+    QCOMPARE(button->menu(), menu);
+    button->click();
+    QVERIFY(menu->isVisible());
+    menu->hide();
+    f.form->fOptions.LegacyProfile = f.dir.filePath("nowhere").toStdString();
+    f.form->tmrUpdateTimer();
+    QVERIFY(!menu->actions().at(0)->isEnabled());
+    QVERIFY(!menu->actions().at(5)->isEnabled());
+    QVERIFY(menu->actions().at(7)->isEnabled());
+  }
+
+  void eachDropdownEntryRunsOnce_data() {
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("archive");
+    QTest::newRow("on demand") << "mnuProfileBU"
+                               << "ProfileBU_Pilot0.zip";
+    QTest::newRow("periodic") << "mnuPeriodicBU"
+                              << "ProfileBU_Perodic_Pilot0.zip";
+    QTest::newRow("daily") << "mnuDailyBU"
+                           << "ProfileBU_Daily0 (14-12-2024 14 05 33).zip";
+    QTest::newRow("quests") << "mnuQuestBU"
+                            << "QuestBU (14-12-2024 14 05 33).zip";
+  }
+  void eachDropdownEntryRunsOnce() {
+    QFETCH(QString, entry);
+    QFETCH(QString, archive);
+    Fixture f;
+    QAction* a = f.page()->popBUDropdown()->findChild<QAction*>(entry);
+    QVERIFY(a);
+    a->trigger();
+    QCOMPARE(f.archives(), QStringList{archive});
+    QCOMPARE(f.platform.balloons.size(), 1);
+    QCOMPARE(f.platform.sounds.size(), 1);
+    QVERIFY(!entriesChecked(f.backups + archive).isEmpty());
+  }
+
+  void viewFolderEntry() {
+    Fixture f;
+    f.page()->popBUDropdown()->findChild<QAction*>("MenuItem2")->trigger();
+    QCOMPARE(f.platform.shellOpens, QStringList{f.backups});
+  }
+
+  // --- restore -------------------------------------------------------------------------------------
+
+  void restoreWithSafetyArchive() {
+    Fixture f;
+    f.form->actBackupProfileExecute();
+    QVERIFY(writeAll(f.profile + "pilot0se.sw", "damaged by a mistake"));
+    QVERIFY(writeAll(f.profile + "maplog0.sw", "not in the archive"));
+    f.platform.clock = f.platform.clock.addSecs(60);
+
+    f.select("ProfileBU_Pilot0.zip");
+    f.platform.answers.enqueue(Platform::Answer::No);
+    f.page()->btnExtractBUItemClick();
+    QCOMPARE(f.platform.questions, QStringList{"Are you sure?\n\rThis will overwrite the existing files!"});
+    QCOMPARE(readAll(f.profile + "pilot0se.sw"), QByteArray("damaged by a mistake"));
+    QCOMPARE(f.archives(), QStringList{"ProfileBU_Pilot0.zip"});
+
+    f.platform.answers.enqueue(Platform::Answer::Yes);
+    f.form->frmOrbitra()->findChild<QToolButton*>("btnExtractBUItem")->click();
+    QCOMPARE(readAll(f.profile + "pilot0se.sw"), QByteArray("pilot"));
+    QCOMPARE(readAll(f.profile + "maplog0.sw"), QByteArray("not in the archive"));
+    QCOMPARE(f.platform.warnings.size(), 0);
+    const QString safety = "ProfileBU_BeforeRestore (14-12-2024 14 06 33).zip";
+    QCOMPARE(f.archives(), (QStringList{"ProfileBU_BeforeRestore (14-12-2024 14 06 33).zip", "ProfileBU_Pilot0.zip"}));
+    QVERIFY(f.rows().contains(safety));
+    QCOMPARE(entriesChecked(f.backups + safety), (QStringList{"pilot0se.sw", "keymap10.sw"}));
+
+    // The mistake is undone by restoring the safety archive.
+    f.select(safety);
+    f.platform.answers.enqueue(Platform::Answer::Yes);
+    f.page()->btnExtractBUItemClick();
+    QCOMPARE(readAll(f.profile + "pilot0se.sw"), QByteArray("damaged by a mistake"));
+    QCOMPARE(f.unzipFailures(), QStringList{});
+  }
+
+  void refusedRestoreWarnsAndChangesNothing_data() {
+    QTest::addColumn<QString>("python");
+    QTest::newRow("hostile") << "z.writestr('pilot0se.sw', 'evil'); z.writestr('../../outside.sw', 'evil')";
+    QTest::newRow("damaged") << "z.writestr('pilot0se.sw', 'evil' * 1000)";
+    QTest::newRow("not an archive") << "";
+  }
+  void refusedRestoreWarnsAndChangesNothing() {
+    QFETCH(QString, python);
+    Fixture f;
+    const QString archive = f.backups + "incoming.zip";
+    if (python.isEmpty()) {
+      QVERIFY(writeAll(archive, "PK not really"));
+    } else {
+      const Run r = run("python3", {"-c",
+                                    "import sys, zipfile\nwith zipfile.ZipFile(sys.argv[1], 'w', "
+                                    "zipfile.ZIP_DEFLATED) as z: " +
+                                        python,
+                                    archive});
+      QVERIFY2(r.code == 0, r.output.constData());
+    }
+    if (QTest::currentDataTag() == QByteArray("damaged")) {
+      QByteArray bytes = readAll(archive);
+      bytes[45] = char(bytes[45] ^ 0x55);  // inside the compressed data of the only entry (it starts at 41)
+      QVERIFY(writeAll(archive, bytes));
+    }
+    const auto before = snapshot(f.dir.path());
+    f.refresh();
+    f.select("incoming.zip");
+    f.platform.answers.enqueue(Platform::Answer::Yes);
+    f.page()->btnExtractBUItemClick();
+    QCOMPARE(f.platform.warnings.size(), 1);
+    QCOMPARE(f.platform.warnings.first().caption, QStringLiteral("Orbitra"));
+    QCOMPARE(f.platform.warnings.first().message,
+             QStringLiteral("The files may be in use, and couldn't complete action!"));
+    QCOMPARE(snapshot(f.dir.path()), before);
+  }
+
+  // --- timers --------------------------------------------------------------------------------------
+
+  void refreshRestartsTheTimersOnlyWhileTheWindowLives() {
+    Fixture f;
+    f.form->tmrMain()->stop();
+    f.refresh();
+    QVERIFY(f.form->tmrUpdateBUList()->isActive());
+    QVERIFY(f.form->tmrMain()->isActive());
+    f.form->FormClose();
+    f.refresh();
+    QVERIFY(!f.form->tmrUpdateBUList()->isActive());
+    QVERIFY(!f.form->tmrMain()->isActive());
+  }
+};
+
+QTEST_MAIN(TestBackupForm)
+#include "test_backupform.moc"
