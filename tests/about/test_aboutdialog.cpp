@@ -47,6 +47,7 @@ class Downloader : public DesktopPlatform {
   QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
   QString saveFileName(const QString&, const QString&, const QString&, const QString&) override { return {}; }
   QString existingDirectory(const QString&, const QString&) override { return {}; }
+  void showMessage(const QString&) override {}
 };
 
 // The fake platform (recorded warnings and shell opens), downloading for real.
