@@ -24,7 +24,7 @@ namespace {
 
 // The desktop without a desktop: no pauses, no sounds, no dialogs.
 class QuietPlatform : public Platform {
-public:
+ public:
   bool shellOpen(const QString&) override { return true; }
   QString shellFolder(const QString&) override { return QDir::tempPath() + QLatin1Char('/'); }
   QString windowsFolder() override { return QStringLiteral("C:\\Windows\\"); }

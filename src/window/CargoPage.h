@@ -16,7 +16,7 @@ class ReportList;
 
 class CargoPage : public QWidget {
   Q_OBJECT
-public:
+ public:
   explicit CargoPage(QWidget* parent = nullptr);
 
   ReportList* lvCargo() const { return fList; }
@@ -27,7 +27,7 @@ public:
   // selected before the refill is selected again.
   void showSummary(const CargoFigures& figures, int32_t slotCount, int selectedRow);
 
-private:
+ private:
   ReportList* fList = nullptr;
   QLabel* fSlots = nullptr;
   QLabel* fTotal = nullptr;

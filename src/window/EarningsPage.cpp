@@ -194,11 +194,13 @@ void EarningsPage::seCashGoalEditingDone() {
 }
 
 void EarningsPage::SpeedButton1Click() {
+  fGoalEdit->interpretText();  // a number typed and not yet entered counts
   fGoalEdit->setValue(add32(fGoalEdit->value(), 1000000));
   seCashGoalEditingDone();
 }
 
 void EarningsPage::SpeedButton2Click() {
+  fGoalEdit->interpretText();
   const int32_t lower = add32(fGoalEdit->value(), -1000000);
   fGoalEdit->setValue(lower < 0 ? 0 : lower);
   seCashGoalEditingDone();

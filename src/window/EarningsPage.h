@@ -25,7 +25,7 @@ class ReportList;
 
 class EarningsPage : public QWidget {
   Q_OBJECT
-public:
+ public:
   // Called with the editor's value whenever editing the goal ends (Enter, focus leaving, "+", "-").
   using GoalEdited = std::function<void(int32_t goal)>;
 
@@ -50,7 +50,7 @@ public:
   void SpeedButton1Click();  // "+": one million more
   void SpeedButton2Click();  // "-": one million less, never below 0
 
-private:
+ private:
   GoalEdited fGoalEdited;
   QChart* fChart = nullptr;
   QChartView* fChartView = nullptr;

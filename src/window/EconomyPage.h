@@ -12,7 +12,7 @@ class ReportList;
 
 class EconomyPage : public QWidget {
   Q_OBJECT
-public:
+ public:
   explicit EconomyPage(QWidget* parent = nullptr);
 
   ReportList* lvEcon() const { return fList; }
@@ -20,7 +20,7 @@ public:
   // Clears the list, adds the 27 prices and selects again the row that was selected.
   void refill(const rData& data);
 
-private:
+ private:
   ReportList* fList = nullptr;
 };
 

@@ -46,10 +46,10 @@ NavigationPage::NavigationPage(Platform& platform, QWidget* parent) : QWidget(pa
     fToolBar->addWidget(b);
     return b;
   };
-  addButton("ToolButton14", OrbitraImage::AddEntry, QStringLiteral("Add an entry manually"));
+  addButton("btnNavigationAdd", OrbitraImage::AddEntry, QStringLiteral("Add an entry manually"));
   fToolBar->addSeparator();
-  addButton("ToolButton15", OrbitraImage::DeleteEntry, QStringLiteral("Delete entry"));
-  addButton("ToolButton16", OrbitraImage::Database, QStringLiteral("Save's the Astro-Navigation Database"));
+  addButton("btnNavigationDelete", OrbitraImage::DeleteEntry, QStringLiteral("Delete entry"));
+  addButton("btnNavigationSave", OrbitraImage::Database, QStringLiteral("Save's the Astro-Navigation Database"));
   addGap(fToolBar);
   QToolButton* spoiler = addButton("ToolButton18", OrbitraImage::SpoilerImport, SpoilerHint);
   connect(spoiler, &QToolButton::clicked, this, &NavigationPage::ToolButton18Click);

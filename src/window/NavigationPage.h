@@ -15,7 +15,7 @@ class ReportList;
 
 class NavigationPage : public QWidget {
   Q_OBJECT
-public:
+ public:
   explicit NavigationPage(Platform& platform, QWidget* parent = nullptr);
 
   ReportList* lvNavigation() const { return fList; }
@@ -26,7 +26,7 @@ public:
 
   static const QString SpoilerHint;
 
-private:
+ private:
   Platform& fPlatform;
   QToolBar* fToolBar = nullptr;
   QToolButton* fAutoCollect = nullptr;

@@ -83,13 +83,13 @@ PilotManagerPage::PilotManagerPage(Platform& platform, ProfileFolder profileFold
   connect(refreshButton, &QToolButton::clicked, this, &PilotManagerPage::ToolButton11Click);
   // The other pilot tools are placed on the bar and do nothing yet.
   fToolBar->addSeparator();
-  addButton("ToolButton12", OrbitraImage::PilotAdd, QString());
-  addButton("ToolButton13", OrbitraImage::PilotEdit, QString());
+  addButton("btnPilotAdd", OrbitraImage::PilotAdd, QString());
+  addButton("btnPilotEdit", OrbitraImage::PilotEdit, QString());
   fToolBar->addSeparator();
-  addButton("ToolButton14", OrbitraImage::PilotDelete, QString());
+  addButton("btnPilotDelete", OrbitraImage::PilotDelete, QString());
   fToolBar->addSeparator();
-  addButton("ToolButton15", OrbitraImage::Import, QString());
-  addButton("ToolButton16", OrbitraImage::Export, QString());
+  addButton("btnPilotImport", OrbitraImage::Import, QString());
+  addButton("btnPilotExport", OrbitraImage::Export, QString());
   layout->addWidget(fToolBar);
 
   auto* body = new QHBoxLayout;
@@ -155,7 +155,8 @@ void PilotManagerPage::ToolButton11Click() {
       StringList parts;  // fresh for every line: a short line must not show its neighbour's fields
       SplitString(parts, line, ',');
       if (parts.size() >= 3)
-        fList->addRow(gameText(parts[1]), {gameText(parts[2]), gameText(parts[0])}, listIcon(ilMain22(), MainImage::Pilot));
+        fList->addRow(gameText(parts[1]), {gameText(parts[2]), gameText(parts[0])},
+                      listIcon(ilMain22(), MainImage::Pilot));
       else
         fList->addEmptyRow();
     }

@@ -22,7 +22,7 @@ class ReportList;
 
 class PilotManagerPage : public QWidget {
   Q_OBJECT
-public:
+ public:
   // profileFolder: the pilot profile folder (LegacyProfile) at the time of asking; data: the game
   // state of the last poll.
   using ProfileFolder = std::function<std::string()>;
@@ -43,7 +43,7 @@ public:
   // that is not an integer or the row is empty. Nothing when no row is selected.
   std::optional<int32_t> selectedPilot() const;
 
-private:
+ private:
   Platform& fPlatform;
   ProfileFolder fProfileFolder;
   DataSource fData;

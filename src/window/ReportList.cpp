@@ -14,7 +14,7 @@ namespace {
 
 // QTreeView has no grid lines of its own: each cell draws its right and bottom edge.
 class GridDelegate : public QStyledItemDelegate {
-public:
+ public:
   using QStyledItemDelegate::QStyledItemDelegate;
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     QStyledItemDelegate::paint(painter, option, index);
@@ -127,8 +127,8 @@ void ReportList::setSortable(bool sortable) {
 
 void ReportList::headingClicked(int column) {
   if (!fSortable) return;
-  const Qt::SortOrder order = column == fSortColumn && fSortOrder == Qt::AscendingOrder ? Qt::DescendingOrder
-                                                                                       : Qt::AscendingOrder;
+  const Qt::SortOrder order =
+      column == fSortColumn && fSortOrder == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
   sortRows(column, order);
 }
 

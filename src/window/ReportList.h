@@ -15,7 +15,7 @@ namespace orbitra {
 
 class ReportList : public QTreeWidget {
   Q_OBJECT
-public:
+ public:
   struct Column {
     QString title;
     int width = 100;
@@ -54,7 +54,7 @@ public:
   // Sorts the rows now by column's text (case ignored; equal texts keep their order).
   void sortRows(int column, Qt::SortOrder order);
 
-private:
+ private:
   void applyAlignment(QTreeWidgetItem* item) const;
 
   QList<Qt::Alignment> fAlignments;

@@ -57,7 +57,7 @@ struct SaveData {
 
 // A platform whose regional time format cannot be read: a failure inside a display step.
 class BrokenClockPlatform : public FakePlatform {
-public:
+ public:
   bool broken = false;
   QString longTimeFormat() override {
     if (broken) throw std::runtime_error("no time format");
@@ -123,7 +123,7 @@ QStringList rowTexts(QTreeWidgetItem* item, int columns) {
 
 class TestPoll : public QObject {
   Q_OBJECT
-private Q_SLOTS:
+ private Q_SLOTS:
   void initTestCase() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
 
   void cargoRowsAndSummary_data() {
@@ -136,9 +136,12 @@ private Q_SLOTS:
     QTest::newRow("food at a local price, an unpriced code")
         << 5 << QList<QByteArray>{"", "XXXX - 4", "FOOD - 12"}
         << QStringList{"03", "Food Supplies", "12", "1,250", "15,000"} << "Slots : 2 / 5"
-        << "Approx. Worth: \n14,996" << "Total : 16/125";
+        << "Approx. Worth: \n14,996"
+        << "Total : 16/125";
     QTest::newRow("all bays empty") << 7 << QList<QByteArray>{} << QStringList{"03", "Empty", "", "", ""}
-                                    << "Slots : 0 / 7" << "Approx. Worth: \n0" << "Total : 0/175";
+                                    << "Slots : 0 / 7"
+                                    << "Approx. Worth: \n0"
+                                    << "Total : 0/175";
   }
   void cargoRowsAndSummary() {
     QFETCH(int, slotCount);
@@ -152,7 +155,8 @@ private Q_SLOTS:
     ReportList* cargo = f.list("lvCargo");
     QCOMPARE(cargo->rowCount(), 10);
     QCOMPARE(rowTexts(cargo->row(2), 5), row3);
-    for (int i = 0; i < 10; ++i) QCOMPARE(cargo->row(i)->text(0), QStringLiteral("%1").arg(i + 1, 2, 10, QLatin1Char('0')));
+    for (int i = 0; i < 10; ++i)
+      QCOMPARE(cargo->row(i)->text(0), QStringLiteral("%1").arg(i + 1, 2, 10, QLatin1Char('0')));
     QCOMPARE(f.text("stSlots"), slotsText);
     QCOMPARE(f.text("lblWorth"), worth);
     QCOMPARE(f.text("stTotal"), total);
@@ -294,6 +298,12 @@ private Q_SLOTS:
     minus->click();
     QCOMPARE(edit->value(), 0);
     QCOMPARE(TBigIniFile(f.cfg().toStdString()).ReadInteger("Goal", "CashGoal", -1), 0);
+    // Typed, not yet entered, then "+": the typed number is the one raised.
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("3000000"));
+    plus->click();
+    QCOMPARE(edit->value(), 4000000);
+    QCOMPARE(f.form->fCash.fCashGoal, int64_t(4000000));
     // Typed and left: any value is taken as it is.
     edit->setValue(-5);
     emit edit->editingFinished();
@@ -350,7 +360,7 @@ private Q_SLOTS:
     QTRY_COMPARE_WITH_TIMEOUT(f.platform.warnings.size(), 1, 2000);
     QCOMPARE(f.platform.warnings[0].caption, QStringLiteral("Error"));
     QCOMPARE(f.platform.warnings[0].message, QStringLiteral("no time format"));
-    QVERIFY(!f.form->tmrMain()->isActive());  // the poll ended early
+    QVERIFY(!f.form->tmrMain()->isActive());                       // the poll ended early
     QCOMPARE(f.text("stSlots"), QStringLiteral("Slots : 5 / 6"));  // steps after the failure did not run
     f.form->tmrUpdateBUListTimer();
     QVERIFY(f.form->tmrMain()->isActive());

@@ -56,7 +56,7 @@ QStringList column(const ReportList* list, int c) {
 
 class TestOrbitraWindow : public QObject {
   Q_OBJECT
-private Q_SLOTS:
+ private Q_SLOTS:
   void listSortsOnceAndReversesOnTheSameHeading() {
     ReportList list(QStringLiteral("lvTest"));
     list.setColumns({{QStringLiteral("Name"), 100}, {QStringLiteral("Date"), 100, Qt::AlignHCenter}});
@@ -171,8 +171,8 @@ private Q_SLOTS:
     QTest::addColumn<QList<int>>("answers");
     QTest::addColumn<int>("questions");
     QTest::newRow("yes, yes") << QList<int>{int(Platform::Answer::Yes), int(Platform::Answer::Yes)} << 2;
-    QTest::newRow("cancel counts as not no") << QList<int>{int(Platform::Answer::Cancel), int(Platform::Answer::No)}
-                                             << 2;
+    QTest::newRow("cancel counts as not no")
+        << QList<int>{int(Platform::Answer::Cancel), int(Platform::Answer::No)} << 2;
     QTest::newRow("no") << QList<int>{int(Platform::Answer::No)} << 1;
   }
   void spoilerImportAsksTwiceAndImportsNothing() {
@@ -193,9 +193,10 @@ private Q_SLOTS:
     QCOMPARE(test::readAll(f.cfg()), cfgBefore);
     NavigationPage* nav = form->frmOrbitra()->navigationPage();
     QVERIFY(nav->btnAutoCollect()->isChecked());
-    QCOMPARE(form->frmOrbitra()->findChild<QToolButton*>(QStringLiteral("ToolButton18"))->toolTip(),
-             QStringLiteral("SPOILER data import!\nClicking this button will import spoiler \ninformation and cannot be "
-                            "undone!"));
+    QCOMPARE(
+        form->frmOrbitra()->findChild<QToolButton*>(QStringLiteral("ToolButton18"))->toolTip(),
+        QStringLiteral("SPOILER data import!\nClicking this button will import spoiler \ninformation and cannot be "
+                       "undone!"));
   }
 
   void placementAndPageKeptForTheNextStart() {

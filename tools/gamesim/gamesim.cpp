@@ -38,10 +38,24 @@ extern "C" void onSignal(int) { gStop = 1; }
 
 const char* const kCodes[18] = {"FOOD", "MEDS", "HYDR", "ELEC", "SOLR", "METL", "DIAM", "ANTI", "FUSN",
                                 "MACH", "TEXT", "PLAT", "BIOL", "OXYG", "GOLD", "SILV", "WATR", "ARMR"};
-const char* const kNames[18] = {"Food Supplies", "Medical Supplies", "Hydrogen Fuel", "Electronic Components",
-                                "Solar Cells", "Metal Ore", "Diamonds", "Antimatter", "Fusion Cores",
-                                "Machinery", "Textiles", "Platinum", "Biological Samples", "Oxygen",
-                                "Gold", "Silver", "Water", "Armor Plating"};
+const char* const kNames[18] = {"Food Supplies",
+                                "Medical Supplies",
+                                "Hydrogen Fuel",
+                                "Electronic Components",
+                                "Solar Cells",
+                                "Metal Ore",
+                                "Diamonds",
+                                "Antimatter",
+                                "Fusion Cores",
+                                "Machinery",
+                                "Textiles",
+                                "Platinum",
+                                "Biological Samples",
+                                "Oxygen",
+                                "Gold",
+                                "Silver",
+                                "Water",
+                                "Armor Plating"};
 const int kBasePrices[18] = {180, 420, 95, 120, 7, 60, 2400, 1350, 310, 540, 140, 980, 760, 85, 1800, 900, 45, 650};
 const char* const kStations[4] = {"Sol Station", "Vega Outpost", "Tau Ceti Yard", "Sapphire Hub"};
 const char* const kSectors[4] = {"Sol", "Vega", "Tau Ceti", "Sapphire"};
@@ -108,11 +122,19 @@ std::string savedata(const Pilot& p) {
   std::fill(l.begin() + 43, l.begin() + 53, dash);
   l[54] = "Plasma Cannon";
   l[55] = "Ion Beam";
-  const char* sec[8] = {"Swarm Missile", "Swarm Missile", "Tracer Missile", "Tracer Missile",
-                        "Nova Missile", "Mine", "", ""};
+  const char* sec[8] = {
+      "Swarm Missile", "Swarm Missile", "Tracer Missile", "Tracer Missile", "Nova Missile", "Mine", "", ""};
   for (int i = 0; i < 8; ++i) l[56 + i] = sec[i];
-  const char* eq[10] = {"Shield Booster", "Fuel Processor", "Energy Converter", "Cloaking Device", "Tractor Beam",
-                        "Repair System", "", "", "", ""};
+  const char* eq[10] = {"Shield Booster",
+                        "Fuel Processor",
+                        "Energy Converter",
+                        "Cloaking Device",
+                        "Tractor Beam",
+                        "Repair System",
+                        "",
+                        "",
+                        "",
+                        ""};
   for (int i = 0; i < 10; ++i) l[64 + i] = eq[i];
   l[74] = "Paladin";
   l[75] = "7";
@@ -187,9 +209,9 @@ bool writeProfile(const fs::path& dir) {
   ok = ok && writeFile(dir / "flightlog0.sw", log);
   ok = ok && writeFile(dir / "flightlog1.sw", "[EVENT] (Day 1 09:00:00) <First flight> (Sol)\r\n");
   for (int i = 0; i < 4; ++i) ok = ok && writeFile(dir / ("keymap" + std::to_string(i) + ".sw"), "keys\r\n");
-  const char* templates[10][2] = {{"Trader Mk1", "PALADIN"}, {"Scout", "TALON"},     {"Escort", "OSPREY"},
-                                  {"Raider", "SABER"},       {"Hunter", "FALCON"},   {"Courier", "RAPTOR"},
-                                  {"Lancer", "PHOENIX"},     {"Warden", "EAGLE"},    {"Outlaw", "RENEGADE"},
+  const char* templates[10][2] = {{"Trader Mk1", "PALADIN"}, {"Scout", "TALON"},   {"Escort", "OSPREY"},
+                                  {"Raider", "SABER"},       {"Hunter", "FALCON"}, {"Courier", "RAPTOR"},
+                                  {"Lancer", "PHOENIX"},     {"Warden", "EAGLE"},  {"Outlaw", "RENEGADE"},
                                   {"Flagship", "CENTURION"}};
   for (int i = 0; i < 10; ++i)
     ok = ok && writeFile(dir / ("shiptemplate" + std::to_string(i) + ".sw"),
@@ -230,7 +252,8 @@ std::optional<std::string> step(Pilot& p, std::mt19937& rng) {
       p.cash += income;
       ++p.contracts;
       p.civ += 15;
-      return cat("[SELL] ", when, " <Sold the whole hold for ", withThousands(income), " cr> (", kSectors[p.place], ")");
+      return cat("[SELL] ", when, " <Sold the whole hold for ", withThousands(income), " cr> (", kSectors[p.place],
+                 ")");
     }
     for (int i = 0; i < p.slotCount; ++i) {
       Bay& bay = p.bays[i];
@@ -345,8 +368,8 @@ int main(int argc, char** argv) {
     // Sleep in short steps so a signal ends the run promptly.
     const auto wake = std::chrono::steady_clock::now() + pause;
     while (!gStop && std::chrono::steady_clock::now() < wake)
-      std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
-          wake - std::chrono::steady_clock::now(), std::chrono::milliseconds(50)));
+      std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(wake - std::chrono::steady_clock::now(),
+                                                                                std::chrono::milliseconds(50)));
     if (gStop) return 0;
     if (const auto news = step(p, rng)) {
       if (!appendLine(dir / "flightlog0.sw", *news)) {
