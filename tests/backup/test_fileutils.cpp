@@ -34,7 +34,7 @@ Run run(const QString& program, const QStringList& arguments) {
   return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAll()};
 }
 
-// Makes an archive with Python's zipfile: each spec is "name=content", "link:name=target" (a
+// Makes an archive with Python's zipfile: each entry is "name=content", "link:name=target" (a
 // symbolic-link entry), "crc:name=content" (stored with a wrong CRC) or "flip:name=content" (the
 // compressed bytes damaged).
 const char* kMakeZip = R"PY(
@@ -42,12 +42,12 @@ import sys, zipfile, struct, zlib
 path = sys.argv[1]
 damage = []
 with zipfile.ZipFile(path, 'w', zipfile.ZIP_DEFLATED) as z:
-    for spec in sys.argv[2:]:
+    for entry in sys.argv[2:]:
         kind = ''
         for k in ('link:', 'crc:', 'flip:'):
-            if spec.startswith(k):
-                kind, spec = k[:-1], spec[len(k):]
-        name, _, content = spec.partition('=')
+            if entry.startswith(k):
+                kind, entry = k[:-1], entry[len(k):]
+        name, _, content = entry.partition('=')
         info = zipfile.ZipInfo(name, date_time=(2024, 12, 14, 14, 5, 32))
         info.compress_type = zipfile.ZIP_DEFLATED
         if kind == 'link':

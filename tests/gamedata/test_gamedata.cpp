@@ -596,7 +596,7 @@ class TestGameData : public QObject {
     QTest::addColumn<QByteArray>("slot4");
     QTest::addColumn<int>("memr");
     QTest::addColumn<int>("fclm");
-    QTest::newRow("spec figures") << QByteArray("ELEC/120/0") << QByteArray("SOLR/7/0") << 576 << 10;
+    QTest::newRow("documented figures") << QByteArray("ELEC/120/0") << QByteArray("SOLR/7/0") << 576 << 10;
     QTest::newRow("other codes there") << QByteArray("GOLD/10/0") << QByteArray("FOOD/2/0") << 48 << 3;
     QTest::newRow("negative truncates toward zero") << QByteArray("X/-1/0") << QByteArray("X/-7/0") << -4 << -10;
     QTest::newRow("held at the 32-bit limit")

@@ -94,22 +94,22 @@ void PosixPlatform::playSoundFile(const QString& path) {
     sf_close(file);
     return;
   }
-  pa_sample_spec spec;
-  spec.format = PA_SAMPLE_FLOAT32NE;
-  spec.rate = static_cast<uint32_t>(info.samplerate);
-  spec.channels = static_cast<uint8_t>(info.channels);
+  pa_sample_spec sampleSpec;
+  sampleSpec.format = PA_SAMPLE_FLOAT32NE;
+  sampleSpec.rate = static_cast<uint32_t>(info.samplerate);
+  sampleSpec.channels = static_cast<uint8_t>(info.channels);
   // A short buffer (100 ms): with the server's default of two seconds, a sink that follows its
   // clients' latency would hold a short alert back and the call would last far longer than the sound.
   pa_buffer_attr buffer;
   buffer.maxlength = static_cast<uint32_t>(-1);
-  buffer.tlength = static_cast<uint32_t>(pa_usec_to_bytes(100 * 1000, &spec));
+  buffer.tlength = static_cast<uint32_t>(pa_usec_to_bytes(100 * 1000, &sampleSpec));
   buffer.prebuf = static_cast<uint32_t>(-1);
   buffer.minreq = static_cast<uint32_t>(-1);
   buffer.fragsize = static_cast<uint32_t>(-1);
   int error = 0;
   // Without a sound server this fails within milliseconds: then there is simply no sound.
   pa_simple* stream =
-      pa_simple_new(nullptr, "Orbitra", PA_STREAM_PLAYBACK, nullptr, "Alert", &spec, nullptr, &buffer, &error);
+      pa_simple_new(nullptr, "Orbitra", PA_STREAM_PLAYBACK, nullptr, "Alert", &sampleSpec, nullptr, &buffer, &error);
   if (stream) {
     constexpr sf_count_t kFrames = 4096;
     std::vector<float> samples(static_cast<size_t>(kFrames * info.channels));
