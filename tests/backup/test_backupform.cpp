@@ -2,6 +2,7 @@
 // the timetable on a fake clock, and the Orbitra window's Backups page (list, drop-down, restore,
 // delete). Every archive made is also tested by `unzip -t`.
 
+#include "FileSizeLimit.h"
 #include "FakePlatform.h"
 #include "TestData.h"
 #include "backup/uFileUtils.h"
@@ -126,24 +127,7 @@ struct Fixture {
   void refresh() { form->tmrUpdateBUListTimer(); }
 };
 
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &fSaved);
-    fHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = fSaved;
-    small.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &small);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &fSaved);
-    std::signal(SIGXFSZ, fHandler);
-  }
-
- private:
-  rlimit fSaved{};
-  void (*fHandler)(int) = nullptr;
-};
+using orbitra::test::FileSizeLimit;
 
 const QLocale kBritish(QLocale::English, QLocale::UnitedKingdom);  // day-month-year, "/" and ":"
 const QLocale kGerman(QLocale::German, QLocale::Germany);          // "." between the parts of a date

@@ -1,6 +1,7 @@
 // Backup sets, archive names, making archives, restoring with a safety archive, and the timetable,
 // on temporary profile and backup folders. Every archive made is also tested by `unzip -t`.
 
+#include "FileSizeLimit.h"
 #include "backup/BackupSets.h"
 #include "backup/BackupTimetable.h"
 #include "config/uBigIni.h"
@@ -93,25 +94,7 @@ with zipfile.ZipFile(path) as z:
 open(path, 'wb').write(bytes(data))
 )PY";
 
-// A file-size limit makes writes fail part-way, as a full disk does (root is not exempt from it).
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &fSaved);
-    fHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = fSaved;
-    small.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &small);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &fSaved);
-    std::signal(SIGXFSZ, fHandler);
-  }
-
- private:
-  rlimit fSaved{};
-  void (*fHandler)(int) = nullptr;
-};
+using orbitra::test::FileSizeLimit;
 
 QByteArray noise(int size) {
   QByteArray b(size, 0);
