@@ -1,6 +1,7 @@
 #include "platform/Platform.h"
 
 #include <QLocale>
+#include <QSystemTrayIcon>
 
 namespace orbitra {
 
@@ -19,6 +20,8 @@ QString withoutTimeZone(const QString& format) {
   }
   return out.trimmed();
 }
+
+bool Platform::systemTrayAvailable() { return QSystemTrayIcon::isSystemTrayAvailable(); }
 
 QString Platform::shortDateFormat() { return QLocale().dateFormat(QLocale::ShortFormat); }
 

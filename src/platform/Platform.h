@@ -79,6 +79,9 @@ public:
   virtual bool acquireSingleInstance(const QString& identifier) = 0;
 
   // --- user interaction ----------------------------------------------------------------------------
+  // Whether the desktop shows tray icons right now (GNOME without an AppIndicator extension, for
+  // one, does not). By default what Qt finds on the running desktop.
+  virtual bool systemTrayAvailable();
   // Tray balloon without icon; returns at once. tray may be null (no tray on this desktop).
   virtual void showBalloon(QSystemTrayIcon* tray, const QString& title, const QString& text, int timeoutMs) = 0;
   // The warning dialog (modal).

@@ -272,6 +272,8 @@ void TfrmMain::FormCreate() {
   fPlatform.processEvents();
   fPlatform.pause(3000);
   delete splash;
+  // Without a tray the program would run with no way to reach it: show the window instead.
+  if (!fTerminated && !fPlatform.systemTrayAvailable()) actMainShowMainWindowExecute();
 }
 
 void TfrmMain::restoreOrbitraWindow(TBigIniFile& ini) {

@@ -74,6 +74,26 @@ private Q_SLOTS:
     QCOMPARE(form->sysTray()->toolTip(), QStringLiteral("Double Click = Orbitra\nRight Click = Menu\nMiddle Click = Settings"));
   }
 
+  void withoutTrayTheWindowShows_data() {
+    QTest::addColumn<bool>("tray");
+    QTest::addColumn<bool>("secondInstance");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("tray") << true << false << false;
+    QTest::newRow("no tray") << false << false << true;
+    QTest::newRow("no tray, second instance") << false << true << false;
+  }
+  void withoutTrayTheWindowShows() {
+    QFETCH(bool, tray);
+    QFETCH(bool, secondInstance);
+    QFETCH(bool, shown);
+    Fixture f;
+    f.platform.trayAvailable = tray;
+    f.platform.singleInstanceFree = !secondInstance;
+    auto form = f.start();
+    QVERIFY(form->frmOrbitra());
+    QCOMPARE(form->frmOrbitra()->isVisible(), shown);
+  }
+
   void startRenewsBackupAndLoadsSettings() {
     Fixture f;
     QDir().mkpath(f.data());

@@ -47,6 +47,7 @@ public:
   QString user = QStringLiteral("tester");
   QString computer = QStringLiteral("testbox");
   bool singleInstanceFree = true;
+  bool trayAvailable = true;
   bool processEventsRuns = false;  // whether processEvents runs the real event loop once
   // When set, httpGet calls it instead of the network: write the body to target or throw DownloadError.
   std::function<void(const QString& url, const QString& target)> http;
@@ -66,6 +67,7 @@ public:
   QString tempFolder() override { return temp; }
   VersionInfo versionInfo() override;
   bool acquireSingleInstance(const QString&) override { return singleInstanceFree; }
+  bool systemTrayAvailable() override { return trayAvailable; }
   void showBalloon(QSystemTrayIcon* tray, const QString& title, const QString& text, int timeoutMs) override;
   void showWarning(const QString& caption, const QString& message) override;
   void showMessage(const QString& message) override;
