@@ -7,9 +7,9 @@
 #include "window/OrbitraStyle.h"
 #include "window/ReportList.h"
 
-#include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QHBoxLayout>
@@ -59,8 +59,13 @@ EarningsPage::EarningsPage(QWidget* parent) : QWidget(parent) {
   fChart->legend()->hide();
   fChart->setMargins(QMargins(2, 2, 2, 2));
   fChart->setBackgroundRoundness(0);
-  fAxisX = new QBarCategoryAxis(fChart);
-  for (int i = 1; i <= CashTracker::Points; ++i) fAxisX->append(QString::number(i));
+  // Bar i stands at x = i - 1. Numbering every one of the 51 bars would not fit under them (each
+  // label would be elided to "..."), so the axis names bar 1 and every fifth.
+  fAxisX = new QCategoryAxis(fChart);
+  fAxisX->setRange(-0.5, CashTracker::Points - 0.5);
+  fAxisX->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+  fAxisX->append(QStringLiteral("1"), 0);
+  for (int i = 5; i <= CashTracker::Points; i += 5) fAxisX->append(QString::number(i), i - 1);
   fAxisY = new QValueAxis(fChart);
   fAxisY->setLabelFormat(QStringLiteral("%.0f"));
   styleAxis(fAxisX);

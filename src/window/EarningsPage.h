@@ -9,7 +9,7 @@
 #include <array>
 #include <functional>
 
-class QBarCategoryAxis;
+class QCategoryAxis;
 class QBarSet;
 class QChart;
 class QChartView;
@@ -54,7 +54,7 @@ class EarningsPage : public QWidget {
   GoalEdited fGoalEdited;
   QChart* fChart = nullptr;
   QChartView* fChartView = nullptr;
-  QBarCategoryAxis* fAxisX = nullptr;
+  QCategoryAxis* fAxisX = nullptr;
   QValueAxis* fAxisY = nullptr;
   QBarSet* fBars = nullptr;  // the history's bars, once the first change has been drawn
   QLabel* fCash = nullptr;
