@@ -40,7 +40,8 @@ game's news log.
 .
 orbitra-cli prints the game state as JSON, for scripts and stream overlays.")
 
+# A source tarball (cpack --config CPackSourceConfig.cmake) leaves the build folders out.
 set(CPACK_SOURCE_GENERATOR TGZ)
-set(CPACK_SOURCE_IGNORE_FILES "/build/" "/\\\\.git" "__pycache__")
+set(CPACK_SOURCE_IGNORE_FILES "^${PROJECT_SOURCE_DIR}/build/" "/\\\\.git" "__pycache__")
 
 include(CPack)

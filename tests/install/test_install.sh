@@ -50,11 +50,13 @@ grep -q "<release version=\"$version\"" "$metainfo" || fail "the metainfo has no
 echo "== validators"
 desktop-file-validate "$desktop" >validate.log 2>&1 || { cat validate.log; fail "desktop-file-validate"; }
 # Hints are advice; errors and warnings are not.
-grep -Eq "error|warning" validate.log && { cat validate.log; fail "desktop-file-validate"; }
+grep -Eq ": (error|warning): " validate.log && { cat validate.log; fail "desktop-file-validate"; }
 # validate-tree also checks that the metainfo's launchable and the desktop entry's icon are there.
-for check in "validate --no-net $metainfo" "validate-tree --no-net $stage"; do
+# Both end non-zero on errors and warnings; pedantic notes are only shown.
+for check in "validate --no-net --pedantic $metainfo" "validate-tree --no-net --pedantic $stage"; do
   # shellcheck disable=SC2086  # the words of the command
   appstreamcli $check >validate.log 2>&1 || { cat validate.log; fail "appstreamcli $check"; }
+  grep "^ *[IP]: " validate.log || true
 done
 
 echo "== installed programs"
