@@ -33,8 +33,9 @@ icon=$stage/share/icons/hicolor/scalable/apps/$app_id.svg
 metainfo=$stage/share/metainfo/$app_id.metainfo.xml
 [ -L "$stage/bin/orbitra" ] || fail "bin/orbitra is not a link"
 [ "$(readlink "$stage/bin/orbitra")" = ../lib/orbitra/orbitra ] || fail "bin/orbitra points at $(readlink "$stage/bin/orbitra")"
-[ -f "$program" ] && [ -x "$program" ] || fail "lib/orbitra/orbitra is missing"
-[ -f "$stage/bin/orbitra-cli" ] && [ -x "$stage/bin/orbitra-cli" ] || fail "bin/orbitra-cli is missing"
+for f in "$program" "$stage/bin/orbitra-cli"; do
+  [[ -f "$f" && -x "$f" ]] || fail "${f#"$stage"/} is missing or not executable"
+done
 for n in 1 2 3 4 5 6 7; do
   sound=$stage/lib/orbitra/Sounds/alert$n.wav
   [ "$(head -c 4 "$sound" 2>/dev/null)" = RIFF ] || fail "lib/orbitra/Sounds/alert$n.wav is missing or no wave file"
