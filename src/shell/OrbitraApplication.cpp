@@ -15,6 +15,8 @@ OrbitraApplication::OrbitraApplication(int& argc, char** argv) : QApplication(ar
   setOrganizationName(QString());
   setApplicationVersion(QStringLiteral(ORBITRA_VERSION));
   setWindowIcon(artwork::applicationIcon());
+  // Ties the windows to the installed desktop entry (Wayland app id, task bar grouping and icon).
+  setDesktopFileName(QStringLiteral(ORBITRA_APP_ID));
   // A tray program: closing the last open window (a dialog, the Orbitra window) must not end it.
   // The main form quits explicitly on "Exit".
   setQuitOnLastWindowClosed(false);

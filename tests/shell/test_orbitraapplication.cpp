@@ -54,6 +54,8 @@ class TestOrbitraApplication : public QObject {
     QCOMPARE(QCoreApplication::applicationVersion(), QStringLiteral(ORBITRA_VERSION));
     QVERIFY(!QApplication::windowIcon().isNull());
     QVERIFY(!QGuiApplication::quitOnLastWindowClosed());
+    // The installed desktop entry is named after the app id; the desktop matches windows to it.
+    QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral(ORBITRA_APP_ID));
   }
 
   void exceptionReachesTheHandler_data() {
