@@ -63,7 +63,7 @@ e2e_wait() {
   shift 2
   local tries=$((seconds * 10))
   for ((t = 0; t < tries; t++)); do
-    "$@" && return 0
+    "$@" >/dev/null 2>&1 && return 0
     sleep 0.1
   done
   e2e_fail "$what (waited ${seconds} s)"
@@ -73,14 +73,18 @@ e2e_alive() { kill -0 "$1" 2>/dev/null; }
 
 e2e_init() {
   E2E_NAME=$1
-  E2E_ORBITRA=$2
-  E2E_GAMESIM=$3
-  [ -x "$E2E_ORBITRA" ] || e2e_fail "no Orbitra executable at $E2E_ORBITRA (build it first)"
-  [ -x "$E2E_GAMESIM" ] || e2e_fail "no game simulator at $E2E_GAMESIM (build it first)"
+  [ -x "$2" ] || e2e_fail "no Orbitra executable at $2 (build it first)"
+  [ -x "$3" ] || e2e_fail "no game simulator at $3 (build it first)"
+  E2E_ORBITRA=$(realpath "$2")
+  E2E_GAMESIM=$(realpath "$3")
   local tool
   for tool in Xvfb trayer xdotool pulseaudio pactl parec unzip python3; do
     command -v "$tool" >/dev/null || e2e_fail "$tool is missing (scripts/setup-deps installs it)"
   done
+  # The system's Python (scripts/setup-deps installs it) starts at once; a version manager's shim
+  # in PATH may take seconds, too slow for a polling loop.
+  E2E_PYTHON=python3
+  [ -x /usr/bin/python3 ] && E2E_PYTHON=/usr/bin/python3
   E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/orbitra-$E2E_NAME.XXXXXX")
   trap e2e_cleanup EXIT
   trap 'exit 130' INT
@@ -96,7 +100,9 @@ e2e_init() {
   export LANG=C.UTF-8 LC_ALL=C.UTF-8
   # A real X server, not the offscreen platform; balloons drawn by Qt itself, as on a plain X tray.
   export QT_QPA_PLATFORM=xcb
-  unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY ORBITRA_DATA_DIR
+  unset WAYLAND_DISPLAY ORBITRA_DATA_DIR
+  # No session bus (so none is launched on the quiet and left behind): Qt uses the X tray.
+  export DBUS_SESSION_BUS_ADDRESS=unix:path=$E2E_WORK/no-session-bus
 }
 
 # Window ids of a class that are mapped.
@@ -146,7 +152,7 @@ e2e_record_sink() {
 
 # Seconds of sound (samples louder than a whisper) in a recording made by e2e_record_sink.
 e2e_loud_seconds() {
-  python3 - "$1" <<'EOF'
+  "$E2E_PYTHON" - "$1" <<'EOF'
 import array, sys
 data = open(sys.argv[1], "rb").read()
 samples = array.array("h")
@@ -178,7 +184,7 @@ e2e_write_config() {
   local sounds
   sounds=$(dirname "$E2E_ORBITRA")/Sounds
   # Only the cargo-full alert sounds, so whatever reaches the sink is that alert.
-  python3 - "$E2E_DATA/Orbitra.cfg" "Options/UpdateSpeed=500" "Directories/LegacyProfile=$E2E_PROFILE/" \
+  "$E2E_PYTHON" - "$E2E_DATA/Orbitra.cfg" "Options/UpdateSpeed=500" "Directories/LegacyProfile=$E2E_PROFILE/" \
     "Sounds/SlotFull=" "Sounds/CargoFull=$sounds/alert2.wav" "Sounds/CashGoalReached=" "Sounds/BackupCreated=" \
     "Sounds/ApproachWaypoint=" "Sounds/DailyBackup=" "Sounds/QuestBackup=" "Orbitra/Left=40" "Orbitra/Top=60" \
     "$@" <<'EOF'

@@ -55,7 +55,7 @@ e2e_note "a second instance ended at once; the first runs on"
 e2e_wait 60 "the simulated hold never filled up" eval '! e2e_hold_full'
 e2e_wait 60 "the simulated hold never filled up" e2e_hold_full
 before=$(e2e_loud_seconds "$recording")
-loud_after() { python3 -c "import sys; sys.exit(not float('$(e2e_loud_seconds "$recording")') >= $before + 0.2)"; }
+loud_after() { awk -v now="$(e2e_loud_seconds "$recording")" -v before="$before" 'BEGIN { exit !(now >= before + 0.2) }'; }
 e2e_wait 20 "no \"Cargo Full\" sound reached the null sink after the hold filled" loud_after
 e2e_note "cargo full: $(e2e_loud_seconds "$recording") s of sound recorded from the sink"
 
