@@ -61,9 +61,10 @@ e2e_spawn() {
 e2e_wait() {
   local seconds=$1 what=$2
   shift 2
-  local tries=$((seconds * 10))
-  for ((t = 0; t < tries; t++)); do
+  local deadline=$((SECONDS + seconds))
+  while :; do
     "$@" >/dev/null 2>&1 && return 0
+    [ "$SECONDS" -lt "$deadline" ] || break
     sleep 0.1
   done
   e2e_fail "$what (waited ${seconds} s)"
@@ -150,11 +151,14 @@ e2e_record_sink() {
   E2E_PAREC_PID=$E2E_LAST_PID
 }
 
-# Seconds of sound (samples louder than a whisper) in a recording made by e2e_record_sink.
+# Seconds of sound (samples louder than a whisper) in a recording made by e2e_record_sink, from
+# byte OFFSET on (default: the beginning).
 e2e_loud_seconds() {
-  "$E2E_PYTHON" - "$1" <<'EOF'
+  "$E2E_PYTHON" - "$1" "${2:-0}" <<'EOF'
 import array, sys
-data = open(sys.argv[1], "rb").read()
+with open(sys.argv[1], "rb") as f:
+    f.seek(int(sys.argv[2]) // 2 * 2)
+    data = f.read()
 samples = array.array("h")
 samples.frombytes(data[: len(data) // 2 * 2])
 print("%.3f" % (sum(1 for s in samples if abs(s) > 300) / 8000.0))

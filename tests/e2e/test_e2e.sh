@@ -54,10 +54,10 @@ e2e_note "a second instance ended at once; the first runs on"
 # Wait for a hold that fills while Orbitra polls, then for fresh sound after that moment.
 e2e_wait 60 "the simulated hold never filled up" eval '! e2e_hold_full'
 e2e_wait 60 "the simulated hold never filled up" e2e_hold_full
-before=$(e2e_loud_seconds "$recording")
-loud_after() { awk -v now="$(e2e_loud_seconds "$recording")" -v before="$before" 'BEGIN { exit !(now >= before + 0.2) }'; }
+filled_at=$(stat -c %s "$recording")
+loud_after() { awk -v s="$(e2e_loud_seconds "$recording" "$filled_at")" 'BEGIN { exit !(s >= 0.2) }'; }
 e2e_wait 20 "no \"Cargo Full\" sound reached the null sink after the hold filled" loud_after
-e2e_note "cargo full: $(e2e_loud_seconds "$recording") s of sound recorded from the sink"
+e2e_note "cargo full: $(e2e_loud_seconds "$recording" "$filled_at") s of sound reached the sink"
 
 # --- an on-demand backup from the tray menu ------------------------------------------------------
 archive=$E2E_DATA/Backups/ProfileBU_Pilot1.zip
