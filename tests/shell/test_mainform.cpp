@@ -151,8 +151,9 @@ private Q_SLOTS:
     QFETCH(int, pause);
     Fixture f;
     QDir().mkpath(f.data());
-    QVERIFY(test::writeAll(f.cfg(), "[Options]\r\nCurrentPilot=2\r\n[Graph]\r\nValue10=777\r\nValue49=4242\r\n"
-                                    "Value50=5000\r\nTopValue=6000\r\n"));
+    QVERIFY(test::writeAll(f.cfg(),
+                           "[Options]\r\nCurrentPilot=2\r\n[Graph]\r\nValue10=777\r\nValue49=4242\r\n"
+                           "Value50=5000\r\nTopValue=6000\r\n"));
     TfrmMain form(f.platform, f.data());
     bool closedWhenAsked = true;
     f.platform.onPause = [&](int) {
