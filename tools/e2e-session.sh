@@ -12,8 +12,14 @@
 #   e2e_write_config [S/KEY=VAL...] Orbitra.cfg in $E2E_DATA: the profile, UpdateSpeed 500, no
 #                                   sound but "Cargo Full", and the given keys (section/key=value)
 #   e2e_start_orbitra [LOG]         Orbitra on $E2E_DATA; its pid in E2E_ORBITRA_PID
+#   e2e_stop_orbitra PID            SIGTERM, then waits for a clean end
 #   e2e_wait SECONDS WHAT CMD...    polls CMD every 0.1 s; fails the run with WHAT on time-out
+#   e2e_record_sink FILE, e2e_loud_seconds FILE [OFFSET]   what reached the null sink
+#   e2e_hold, e2e_hold_full         the simulated hold as the game's export file shows it
+#   e2e_tray_icon_centre            where to click Orbitra's tray icon (xdotool)
+#   e2e_ini FILE SECTION KEY        a value of an INI file
 #
+# E2E_KEEP=1 keeps the work folder (logs, data, profile, recording) for a look afterwards.
 # A peer that cannot start (no X server, no tray, no sound server) is a failure, never a skip.
 
 E2E_PIDS=()
