@@ -62,5 +62,6 @@ int main(int argc, char** argv) {
 
   frmMain.FormCreate();
   if (frmMain.Terminated()) return 0;  // another Orbitra is running: end without staying resident
+  if (frmMain.Closed()) return 0;      // asked to end during start-up, and saved at its end
   return app.exec();
 }

@@ -198,6 +198,7 @@ void TfrmMain::setStatus(TfrmSplash* splash, const QString& text, int pauseMs) {
 }
 
 void TfrmMain::FormCreate() {
+  fStarting = true;
   // 1. The splash; start-up frees it itself, so its own closing timer is stopped again.
   auto* splash = new TfrmSplash(this);
   splash->show();
@@ -272,6 +273,11 @@ void TfrmMain::FormCreate() {
   fPlatform.processEvents();
   fPlatform.pause(3000);
   delete splash;
+  fStarting = false;
+  if (fExitRequested) {
+    FormClose();
+    return;
+  }
   // Without a tray the program would run with no way to reach it: show the window instead.
   if (!fTerminated && !fPlatform.systemTrayAvailable()) actMainShowMainWindowExecute();
 }
@@ -309,6 +315,13 @@ void TfrmMain::FormClose() {
 }
 
 void TfrmMain::actApplicationExitExecute() {
+  // The splash lets the event loop run, so a signal or the tray menu's "Exit" can arrive in the
+  // middle of start-up: saving then would write a half-loaded history over the stored one, and the
+  // event loop, not running yet, would ignore the quit. The request waits for the end of start-up.
+  if (fStarting) {
+    fExitRequested = true;
+    return;
+  }
   FormClose();
   QCoreApplication::quit();
 }

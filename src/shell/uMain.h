@@ -47,6 +47,9 @@ public:
   // True when another instance was running at creation: this one runs its start-up and then ends
   // without staying resident and without the shutdown save.
   bool Terminated() const { return fTerminated; }
+  // True once the shutdown save has run: an "Exit" or a signal during start-up is carried out when
+  // start-up ends, and then the event loop is not entered at all.
+  bool Closed() const { return fClosed; }
 
   // The notifier: a tray balloon without icon, unless notifiers are off.
   void ShowNotifier(const QString& title, const QString& text);
@@ -128,6 +131,8 @@ private:
   QString fDataFolder;
   bool fTerminated = false;
   bool fClosed = false;
+  bool fStarting = false;
+  bool fExitRequested = false;
 
   QSystemTrayIcon* fTray = nullptr;
   QMenu* fPopMain = nullptr;

@@ -159,6 +159,42 @@ private Q_SLOTS:
     QVERIFY(!QFile::exists(f.cfg()));
   }
 
+  // "Exit" (or a signal) while the splash lets the event loop run: the run is saved once start-up
+  // is over, with the whole stored history, and the program does not stay resident.
+  void exitDuringStartUpWaitsForItsEnd_data() {
+    QTest::addColumn<int>("pause");  // the pause during which "Exit" comes, counted from 1
+    QTest::newRow("first pause") << 1;
+    QTest::newRow("loading the history") << 10;
+    QTest::newRow("last pause") << 58;
+  }
+  void exitDuringStartUpWaitsForItsEnd() {
+    QFETCH(int, pause);
+    Fixture f;
+    QDir().mkpath(f.data());
+    QVERIFY(test::writeAll(f.cfg(),
+                           "[Options]\r\nCurrentPilot=2\r\n[Graph]\r\nValue10=777\r\nValue49=4242\r\n"
+                           "Value50=5000\r\nTopValue=6000\r\n"));
+    TfrmMain form(f.platform, f.data());
+    bool closedWhenAsked = true;
+    f.platform.onPause = [&](int) {
+      if (f.platform.pauses.size() != pause) return;
+      form.actApplicationExitExecute();
+      closedWhenAsked = form.Closed();
+    };
+    form.FormCreate();
+    QCOMPARE(f.platform.pauses.size(), 58);  // start-up ran its whole script
+    QVERIFY(!closedWhenAsked);
+    QVERIFY(form.Closed());
+    for (QTimer* t : {form.tmrMain(), form.tmrUpdate(), form.tmrDailyEvents(), form.tmrUpdateBUList()})
+      QVERIFY2(!t->isActive(), qPrintable(t->objectName()));
+    TBigIniFile ini(f.cfg().toStdString());
+    QCOMPARE(ini.ReadInteger("Graph", "Value10", -1), 777);
+    QCOMPARE(ini.ReadInteger("Graph", "Value49", -1), 4242);
+    QCOMPARE(ini.ReadInteger("Graph", "Value50", -1), 5000);
+    QCOMPARE(ini.ReadInteger("Graph", "TopValue", -1), 6000);
+    QCOMPARE(ini.ReadInteger("Options", "CurrentPilot", -1), 2);
+  }
+
   void trayMenuTree() {
     Fixture f;
     auto form = f.start();

@@ -40,6 +40,32 @@ private Q_SLOTS:
     QVERIFY(cfg.contains("CurrentPilot=0"));
     QVERIFY(cfg.contains("CashGoal=1000000"));
   }
+
+  // A signal while the splash still runs ends the program once start-up is over, and the stored
+  // history is written back whole, not the part loaded when the signal came.
+  void sigtermDuringStartUpEndsAfterIt() {
+    QTemporaryDir dir;
+    const QString data = dir.filePath(QStringLiteral("data"));
+    QVERIFY(QDir().mkpath(data));
+    QVERIFY(orbitra::test::writeAll(data + QStringLiteral("/Orbitra.cfg"),
+                                    "[Graph]\r\nValue10=777\r\nValue49=4242\r\nValue50=5000\r\n"));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess orbitra;
+    orbitra.setProcessEnvironment(env);
+    orbitra.start(QStringLiteral(ORBITRA_BINARY), {QStringLiteral("--data-dir"), data});
+    QVERIFY(orbitra.waitForStarted());
+    // The sub-folders are made at the beginning of the 4.6 s start-up.
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(data + QStringLiteral("/Tours")).isDir(), 10000);
+    ::kill(static_cast<pid_t>(orbitra.processId()), SIGTERM);
+    QVERIFY2(orbitra.waitForFinished(20000), "still running after SIGTERM");
+    QCOMPARE(orbitra.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(orbitra.exitCode(), 0);
+    const QByteArray cfg = orbitra::test::readAll(data + QStringLiteral("/Orbitra.cfg"));
+    QVERIFY2(cfg.contains("Value10=777") && cfg.contains("Value49=4242") && cfg.contains("Value50=5000"),
+             cfg.constData());
+    QVERIFY(cfg.contains("CurrentPilot=0"));
+  }
 };
 
 QTEST_GUILESS_MAIN(TestMainProcess)

@@ -49,6 +49,7 @@ public:
   bool singleInstanceFree = true;
   bool trayAvailable = true;
   bool processEventsRuns = false;  // whether processEvents runs the real event loop once
+  std::function<void(int ms)> onPause;  // runs after each pause is recorded, e.g. to act mid start-up
   // When set, httpGet calls it instead of the network: write the body to target or throw DownloadError.
   std::function<void(const QString& url, const QString& target)> http;
   QStringList httpRequests;
@@ -58,7 +59,10 @@ public:
   QString windowsFolder() override { return windows; }
   QString programFile() override { return program; }
   QDateTime now() override { return clock; }
-  void pause(int ms) override { pauses.append(ms); }
+  void pause(int ms) override {
+    pauses.append(ms);
+    if (onPause) onPause(ms);
+  }
   void processEvents() override;
   void playSoundFile(const QString& path) override;
   void httpGet(const QString& url, const QString& target, qint64 maxBytes, int timeoutMs) override;
