@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <cstdio>
 #include <string>
 
 using namespace orbitra;
@@ -55,11 +56,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   auto ini = std::make_unique<TBigIniFile>(file);
   std::unique_ptr<TBigIniFile> other;
+  // Whether the second instance wrote the file since ini last loaded or wrote it: a store without
+  // changes of its own does not look at the file again, so it may read older values until then.
+  bool stale = false;
+  const auto flushAndCompare = [&] {
+    const bool mine = ini->Changed();
+    ini->UpdateFile();
+    if (ini->Changed()) std::abort();
+    if (mine) stale = false;
+    if (stale) return;
+    TBigIniFile fresh(file);
+    sameReads(*ini, fresh);
+  };
   for (int step = 0; step < 64 && in.remaining_bytes() > 0; ++step) {
     const std::string section = in.ConsumeBool() ? in.PickValueInArray(Sections)
                                               : oneLine(in.ConsumeRandomLengthString(16));
     const std::string key = in.PickValueInArray(Keys);
-    switch (in.ConsumeIntegralInRange(0, 11)) {
+    const int op = in.ConsumeIntegralInRange(0, 11);
+    // ORBITRA_FUZZ_TRACE=1 shows the program of an input (run the target on that one file).
+    if (std::getenv("ORBITRA_FUZZ_TRACE")) std::fprintf(stderr, "op %d [%s] %s\n", op, section.c_str(), key.c_str());
+    switch (op) {
       case 0:
         (void)ini->ReadString(section, key, "d");
         break;
@@ -98,17 +114,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (const char* k : Keys)
           if (ini->ReadString(section, k, "\x01") != "\x01") std::abort();
         break;
-      case 8: {
-        ini->UpdateFile();
-        if (ini->Changed()) std::abort();
-        TBigIniFile fresh(file);
-        sameReads(*ini, fresh);
+      case 8:
+        flushAndCompare();
         break;
-      }
       case 9:
         // Close flushes, then a new instance loads what was written.
         ini->Close();
         ini = std::make_unique<TBigIniFile>(file);
+        stale = false;
         break;
       case 10: {
         // Someone else changes the file meanwhile; the next flush must merge, not lose, both.
@@ -116,6 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         other->WriteString(section, key, value(in));
         if (in.ConsumeBool()) other->EraseSection(in.PickValueInArray(Sections));
         other->UpdateFile();
+        stale = true;
         break;
       }
       case 11:
@@ -123,8 +137,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         break;
     }
   }
-  ini->UpdateFile();
-  TBigIniFile fresh(file);
-  sameReads(*ini, fresh);
+  flushAndCompare();
   return 0;
 }
