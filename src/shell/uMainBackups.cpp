@@ -53,6 +53,10 @@ void runBackup(TfrmMain& form, BackupKind kind) {
     }
     form.ShowNotifier(title, text);
     form.platform().playSoundFile(fromStdPath(sound));
+  } else if (!result.kept && !result.error.empty()) {
+    // The archive could not be written (a full disk, a missing or read-only backup folder): the
+    // earlier archive of that name is still there, but the player must know this one is missing.
+    form.platform().showWarning(QStringLiteral("Error"), QString::fromStdString(result.error));
   }
   form.tmrUpdateBUListTimer();
 }
