@@ -75,6 +75,14 @@ void TfrmMain::actBackupViewDirExecute() {
 void TfrmMain::tmrDailyEventsTimer() {
   // Stopped while it works, so a long backup (or a sound playing to its end) never overlaps itself.
   fTmrDailyEvents->stop();
+  // Started again however the tick ends: a configuration file that cannot be read this time (it
+  // reaches the exception handler) must not end the backups for the rest of the session.
+  struct Restart {
+    TfrmMain& form;
+    ~Restart() {
+      if (!form.fClosed && !form.fTerminated) form.fTmrDailyEvents->start();
+    }
+  } restart{*this};
   const QDateTime now = fPlatform.now();
   const BackupTimetable timetable(fOptions.ConfigFile,
                                   {[this] { actBackupDailyExecute(); }, [this] { actBackupQuestsExecute(); },
@@ -82,7 +90,6 @@ void TfrmMain::tmrDailyEventsTimer() {
   // One reading of the clock per tick: at midnight the hourly check follows the daily events in the
   // same tick, however long they took.
   timetable.Tick({now.date().day(), now.time().hour(), now.time().minute()}, fLastDay, fLastHour);
-  fTmrDailyEvents->start();
 }
 
 void TfrmMain::tmrUpdateBUListTimer() {

@@ -139,11 +139,26 @@ class TestFaults : public QObject {
     // Something else puts a folder where the configuration file goes, with a file of its own in it.
     QVERIFY(QDir().mkpath(f.cfg()));
     QVERIFY(writeAll(f.cfg() + QStringLiteral("/keep.txt"), "mine"));
-    f.form->FormClose();  // must not throw
-    QCOMPARE(f.platform.warnings.size(), 1);
+
+    // The new day's backups cannot read their switches: the exception handler reports it, and the
+    // timetable goes on ticking so the backups resume once the file is back.
+    auto* app = OrbitraApplication::instance();
+    app->setExceptionHandler([&f](const QString& m) { f.form->sysAppPropException(m); });
+    f.form->fLastDay = 13;
+    QMetaObject::invokeMethod(f.form.get(), &TfrmMain::tmrDailyEventsTimer, Qt::QueuedConnection);
+    QTRY_COMPARE_WITH_TIMEOUT(f.platform.warnings.size(), 1, 2000);
+    app->setExceptionHandler({});
     QCOMPARE(f.platform.warnings[0].caption, QStringLiteral("Error"));
     QVERIFY2(f.platform.warnings[0].message.contains(QStringLiteral("Orbitra.cfg")),
              qPrintable(f.platform.warnings[0].message));
+    QVERIFY(f.form->tmrDailyEvents()->isActive());
+
+    // The shutdown save reports the folder and goes on to its end.
+    f.form->FormClose();  // must not throw
+    QCOMPARE(f.platform.warnings.size(), 2);
+    QCOMPARE(f.platform.warnings[1].caption, QStringLiteral("Error"));
+    QVERIFY2(f.platform.warnings[1].message.contains(QStringLiteral("Orbitra.cfg")),
+             qPrintable(f.platform.warnings[1].message));
     // The folder is untouched and the shutdown went on to its end.
     QVERIFY(QFileInfo(f.cfg()).isDir());
     QCOMPARE(QDir(f.cfg()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
