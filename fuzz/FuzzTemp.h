@@ -3,12 +3,12 @@
 // $TMPDIR (scripts/fuzz points it at a folder of its own, on /dev/shm where it can, so writes cost
 // no disk I/O) and removed when the process ends normally.
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 
 namespace fuzzsupport {
 

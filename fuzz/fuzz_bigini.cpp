@@ -12,9 +12,9 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <cstdio>
 #include <string>
 
 using namespace orbitra;
@@ -69,8 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     sameReads(*ini, fresh);
   };
   for (int step = 0; step < 64 && in.remaining_bytes() > 0; ++step) {
-    const std::string section = in.ConsumeBool() ? in.PickValueInArray(Sections)
-                                              : oneLine(in.ConsumeRandomLengthString(16));
+    const std::string section =
+        in.ConsumeBool() ? in.PickValueInArray(Sections) : oneLine(in.ConsumeRandomLengthString(16));
     const std::string key = in.PickValueInArray(Keys);
     const int op = in.ConsumeIntegralInRange(0, 11);
     // ORBITRA_FUZZ_TRACE=1 shows the program of an input (run the target on that one file).

@@ -35,15 +35,18 @@ std::set<std::string> treeOutside(const fs::path& top, const fs::path& skip) {
       continue;
     }
     std::string entry = p.lexically_relative(top).string();
-    if (it->is_symlink()) entry += " -> link";
-    else if (it->is_regular_file()) entry += " " + std::to_string(it->file_size());
+    if (it->is_symlink())
+      entry += " -> link";
+    else if (it->is_regular_file())
+      entry += " " + std::to_string(it->file_size());
     entries.insert(entry);
   }
   return entries;
 }
 
-constexpr const char* NamePieces[] = {"../", "..", "/", "\\", "..\\", "C:", "c:\\", "./", "a/", "sub/", "//",
-                                     "savedata.txt", ".", "~", "\0", "\xC0\xAE", "%2e%2e/", ""};
+constexpr const char* NamePieces[] = {
+    "../", "..",           "/", "\\", "..\\", "C:",       "c:\\",    "./", "a/", "sub/",
+    "//",  "savedata.txt", ".", "~",  "\0",   "\xC0\xAE", "%2e%2e/", ""};
 // Unix mode bits in the upper half of the external attributes, as zip tools on Unix write them.
 constexpr zip_uint32_t Modes[] = {0100644, 040755, 0120777, 020644, 060644, 010644, 0140777, 0};
 

@@ -77,9 +77,7 @@ struct Fixture {
   }
   QString backupDir() const { return QString::fromStdString(form->fOptions.BackupDir) + QLatin1Char('/'); }
   QString sound() const { return dir.filePath(QStringLiteral("created.wav")); }
-  QString cashText() const {
-    return form->frmOrbitra()->findChild<QLabel*>(QStringLiteral("stCash"))->text();
-  }
+  QString cashText() const { return form->frmOrbitra()->findChild<QLabel*>(QStringLiteral("stCash"))->text(); }
   QTreeWidget* list() const { return form->frmOrbitra()->backupsPage()->lvBackups(); }
   QStringList rows(int column = 0) const {
     QStringList out;
@@ -269,7 +267,9 @@ class TestFaults : public QObject {
     // Created in shuffled order, names of mixed case: the list sorts by name without regard to case.
     QStringList names;
     for (int i = 0; i < 1000; ++i)
-      names << QStringLiteral("%1 (%2).zip").arg(i % 3 ? "ProfileBU_Daily0" : "profilebu_daily0").arg(i, 4, 10, QChar('0'));
+      names << QStringLiteral("%1 (%2).zip")
+                   .arg(i % 3 ? "ProfileBU_Daily0" : "profilebu_daily0")
+                   .arg(i, 4, 10, QChar('0'));
     QStringList shuffled = names;
     std::shuffle(shuffled.begin(), shuffled.end(), *QRandomGenerator::global());
     for (const QString& n : shuffled) QVERIFY(writeAll(f.backups() + '/' + n, "PK"));
