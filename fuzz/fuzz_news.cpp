@@ -1,4 +1,4 @@
-// libFuzzer target for the news-line parser. Build and run, from the repository root:
+// libFuzzer target for the news-line parser (scripts/fuzz builds and runs it). On its own:
 //   clang++-14 -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -Isrc fuzz/fuzz_news.cpp \
 //     src/news/NewsParser.cpp src/gamedata/uStringUtils.cpp -o fuzz_news && ./fuzz_news -max_total_time=60
 // The input is one line and, split at line feeds, a whole log. Beyond the sanitizers it checks that

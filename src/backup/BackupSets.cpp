@@ -79,6 +79,7 @@ BackupResult MakeBackup(BackupKind kind, const std::string& profileFolder, const
     if (!anyPilotFile) {
       result.error = "none of pilot " + std::to_string(pilot) + "'s files is in \"" + profileFolder +
                      "\"; the earlier archive is kept";
+      result.kept = true;
       return result;
     }
   }

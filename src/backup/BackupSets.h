@@ -38,6 +38,7 @@ struct BackupResult {
   std::string archive;   // the archive's full path; empty when the backup did not run
   bool written = false;  // a new archive is in place
   std::string error;     // why nothing was written, when it was tried
+  bool kept = false;     // an earlier archive was kept on purpose (see MakeBackup); error says why
 };
 
 // One backup of a kind. Nothing at all when profileFolder is empty. The archive is written through

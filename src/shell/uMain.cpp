@@ -295,7 +295,9 @@ void TfrmMain::FormClose() {
   if (fClosed || fTerminated) return;
   fClosed = true;
   for (QTimer* t : {fTmrMain, fTmrUpdate, fTmrDailyEvents, fTmrUpdateBUList}) t->stop();
-  {
+  // A configuration file that cannot be read or written (a folder in its place, a full disk) is
+  // reported, and the shutdown goes on: the window and the tray icon must still go away.
+  try {
     TBigIniFile ini(fOptions.ConfigFile);
     ShutdownValues values;
     values.DoNotifiers = fOptions.DoNotifiers;
@@ -307,6 +309,8 @@ void TfrmMain::FormClose() {
     values.TopCash = fCash.fTopCash;
     WriteShutdownSettings(ini, values);
     ini.Close();
+  } catch (const std::exception& e) {
+    sysAppPropException(QString::fromStdString(e.what()));
   }
   // Freeing the Orbitra window does not run its close handler, so its placement is not saved here.
   delete fOrbitra;

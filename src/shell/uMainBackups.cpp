@@ -53,6 +53,10 @@ void runBackup(TfrmMain& form, BackupKind kind) {
     }
     form.ShowNotifier(title, text);
     form.platform().playSoundFile(fromStdPath(sound));
+  } else if (!result.kept && !result.error.empty()) {
+    // The archive could not be written (a full disk, a missing or read-only backup folder): the
+    // earlier archive of that name is still there, but the player must know this one is missing.
+    form.platform().showWarning(QStringLiteral("Error"), QString::fromStdString(result.error));
   }
   form.tmrUpdateBUListTimer();
 }
@@ -71,6 +75,14 @@ void TfrmMain::actBackupViewDirExecute() {
 void TfrmMain::tmrDailyEventsTimer() {
   // Stopped while it works, so a long backup (or a sound playing to its end) never overlaps itself.
   fTmrDailyEvents->stop();
+  // Started again however the tick ends: a configuration file that cannot be read this time (it
+  // reaches the exception handler) must not end the backups for the rest of the session.
+  struct Restart {
+    TfrmMain& form;
+    ~Restart() {
+      if (!form.fClosed && !form.fTerminated) form.fTmrDailyEvents->start();
+    }
+  } restart{*this};
   const QDateTime now = fPlatform.now();
   const BackupTimetable timetable(fOptions.ConfigFile,
                                   {[this] { actBackupDailyExecute(); }, [this] { actBackupQuestsExecute(); },
@@ -78,7 +90,6 @@ void TfrmMain::tmrDailyEventsTimer() {
   // One reading of the clock per tick: at midnight the hourly check follows the daily events in the
   // same tick, however long they took.
   timetable.Tick({now.date().day(), now.time().hour(), now.time().minute()}, fLastDay, fLastHour);
-  fTmrDailyEvents->start();
 }
 
 void TfrmMain::tmrUpdateBUListTimer() {

@@ -228,7 +228,8 @@ class TestBackupForm : public QObject {
     const QByteArray before = readAll(f.backups + "ProfileBU_Pilot0.zip");
     QCOMPARE(f.platform.balloons.size(), 1);
 
-    // The disk fills up part-way: the earlier archive stays, nothing is announced.
+    // The disk fills up part-way: the earlier archive stays, nothing is announced, the failure is
+    // reported.
     QVERIFY(writeAll(f.profile + "flightlog0.sw", noise(3 * 1024 * 1024)));
     {
       FileSizeLimit limit(1024 * 1024);
@@ -236,17 +237,20 @@ class TestBackupForm : public QObject {
     }
     QCOMPARE(f.platform.balloons.size(), 1);
     QCOMPARE(f.platform.sounds.size(), 1);
+    QCOMPARE(f.platform.warnings.size(), 1);
+    QVERIFY2(f.platform.warnings[0].message.contains("ProfileBU_Pilot0.zip"),
+             qPrintable(f.platform.warnings[0].message));
     QCOMPARE(readAll(f.backups + "ProfileBU_Pilot0.zip"), before);
     QCOMPARE(f.archives(), QStringList{"ProfileBU_Pilot0.zip"});
     QCOMPARE(entriesChecked(f.backups + "ProfileBU_Pilot0.zip"), (QStringList{"pilot0se.sw", "keymap10.sw"}));
 
-    // The backup folder is a file: no archive, no balloon, an empty list.
+    // The backup folder is a file: no archive, no balloon, each failure reported, an empty list.
     QDir(f.backups).removeRecursively();
     QVERIFY(writeAll(f.dir.filePath("backups"), "a file"));
     f.platform.events.clear();
     for (const char* action : {"actBackupDaily", "actBackupPerodic", "actBackupProfile", "actBackupQuests"})
       f.form->action(QLatin1String(action))->trigger();
-    QCOMPARE(f.platform.events, QStringList{});
+    QCOMPARE(f.platform.events, QStringList(4, "warning:Error"));
     QCOMPARE(f.rows(), QStringList{});
   }
 

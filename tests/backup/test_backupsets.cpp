@@ -328,6 +328,7 @@ class TestBackupSets : public QObject {
     QFile::remove(at("gone/pilot0se.sw"));
     const BackupResult r = MakeBackup(BackupKind(kind), sat("gone"), sat("goneBU"), 0, "s");
     QCOMPARE(r.written, !kept);
+    QCOMPARE(r.kept, kept);
     QCOMPARE(readAll(backups + "/" + name) == before, kept);
     QCOMPARE(entriesChecked(backups + "/" + name),
              (kept ? QStringList{"pilot0se.sw", "keymap0.sw"} : QStringList{"keymap0.sw"}));

@@ -386,13 +386,13 @@ private Q_SLOTS:
   }
 
   void killedWriterLeavesOldOrNew() {
-    // A child process rewrites the file again and again; it is killed at arbitrary moments. The file
-    // must always be one of the two complete versions.
+    // A child process rewrites the file through the store again and again; it is killed at arbitrary
+    // moments, sixty times. The file must always be one of the two complete versions.
     const std::string a = std::string(512 * 1024, 'a'), b = std::string(256 * 1024, 'b');
     std::mt19937 random(20240517);
     const QByteArray fileA = "[S]\r\nv=" + QByteArray::fromStdString(a) + "\r\n\r\n";
     const QByteArray fileB = "[S]\r\nv=" + QByteArray::fromStdString(b) + "\r\n\r\n";
-    for (int round = 0; round < 20; ++round) {
+    for (int round = 0; round < 60; ++round) {
       int pipeFds[2];
       QCOMPARE(pipe(pipeFds), 0);
       const pid_t child = fork();
