@@ -44,7 +44,8 @@ struct Setup {
     QDir().mkpath(backups);
     for (int i = 0; i < kArchives; ++i) {
       const QDateTime when = platform.clock.addDays(-i);
-      const QString name = QStringLiteral("ProfileBU_Daily0 (%1).zip").arg(when.toString(QStringLiteral("dd-MM-yyyy HH mm ss")));
+      const QString name =
+          QStringLiteral("ProfileBU_Daily0 (%1).zip").arg(when.toString(QStringLiteral("dd-MM-yyyy HH mm ss")));
       QFile f(backups + name);
       if (!f.open(QIODevice::WriteOnly) || f.write(kEmptyArchive) != kEmptyArchive.size() ||
           !f.setFileTime(when, QFileDevice::FileModificationTime))

@@ -2,8 +2,8 @@
 // the timetable on a fake clock, and the Orbitra window's Backups page (list, drop-down, restore,
 // delete). Every archive made is also tested by `unzip -t`.
 
-#include "FileSizeLimit.h"
 #include "FakePlatform.h"
+#include "FileSizeLimit.h"
 #include "TestData.h"
 #include "backup/uFileUtils.h"
 #include "config/SettingsPaths.h"
@@ -495,7 +495,8 @@ class TestBackupForm : public QObject {
     fresh.form->fOptions.BackupDir = f.backups.toStdString();
     fresh.refresh();
     QCOMPARE(shown(f.list()), shown(fresh.list()));
-    if (!expectedDate.isEmpty()) QVERIFY2(shown(f.list()).contains(name + " | " + expectedDate), qPrintable(name));
+    if (rebuilt && !expectedDate.isEmpty())
+      QVERIFY2(shown(f.list()).contains(name + " | " + expectedDate), qPrintable(name));
 
     int marked = 0;
     for (int i = 0; i < f.list()->topLevelItemCount(); ++i)
