@@ -183,9 +183,11 @@ void BackupsPage::ShowArchives(const StringList& archives) {
   // formatting, which are what make a rebuild of a thousand rows dear.
   std::vector<FileStamp> stamps = FileStamps(archives);
   Platform& platform = fMain.platform();
-  const QString formats = QLocale().name() + QLatin1Char('\t') + platform.shortDateFormat() + QLatin1Char('\t') +
-                          platform.longTimeFormat() + QLatin1Char('\t') +
-                          QString::number(platform.now().offsetFromUtc());
+  // The regional formats matter only when there are dates to show.
+  const QString formats = archives.empty() ? QString()
+                                           : QLocale().name() + QLatin1Char('\t') + platform.shortDateFormat() +
+                                                 QLatin1Char('\t') + platform.longTimeFormat() + QLatin1Char('\t') +
+                                                 QString::number(platform.now().offsetFromUtc());
   if (archives == fArchives && stamps == fStamps && formats == fFormats &&
       fList->topLevelItemCount() == static_cast<int>(archives.size()))
     return;
