@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -70,10 +71,19 @@ void BM_CreateZipArchive(benchmark::State& state) {
 void BM_zip_cli(benchmark::State& state) {
   const Profile& p = profile();
   const std::string command = "cd '" + p.profile + "' && zip -q -r -6 '" + p.archive + "' .";
+  // zip's own processor time, to compare with the CPU column of ours on a busy machine.
+  auto childSeconds = [] {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+  };
+  const double before = childSeconds();
   for (auto _ : state) {
     fs::remove(p.archive);
     if (std::system(command.c_str()) != 0) state.SkipWithError("zip failed");
   }
+  state.counters["zip CPU ms"] = (childSeconds() - before) * 1000 / static_cast<double>(state.iterations());
   state.counters["archive MB"] = static_cast<double>(fs::file_size(p.archive)) / 1e6;
 }
 

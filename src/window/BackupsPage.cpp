@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLocale>
 #include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
@@ -178,22 +179,33 @@ void BackupsPage::buildList() {
 QString BackupsPage::backupFolder() const { return fromStdPath(AddTrailingPathDelimiter(fMain.fOptions.BackupDir)); }
 
 void BackupsPage::ShowArchives(const StringList& archives) {
+  // Telling whether anything changed costs one status call per archive and no date arithmetic or
+  // formatting, which are what make a rebuild of a thousand rows dear.
+  std::vector<FileStamp> stamps = FileStamps(archives);
+  Platform& platform = fMain.platform();
+  // The regional formats matter only when there are dates to show.
+  const QString formats = archives.empty() ? QString()
+                                           : QLocale().name() + QLatin1Char('\t') + platform.shortDateFormat() +
+                                                 QLatin1Char('\t') + platform.longTimeFormat() + QLatin1Char('\t') +
+                                                 QString::number(platform.now().offsetFromUtc());
+  if (archives == fArchives && stamps == fStamps && formats == fFormats &&
+      fList->topLevelItemCount() == static_cast<int>(archives.size()))
+    return;
+  fArchives = archives;
+  fStamps = std::move(stamps);
+  fFormats = formats;
+
   struct Row {
     QString name, date;
     QDateTime time;
   };
   std::vector<Row> rows;
-  QStringList shown;
+  rows.reserve(archives.size());
   for (const std::string& archive : archives) {
     const QFileInfo info(fromStdPath(archive));
     const QDateTime time = info.lastModified();
-    rows.push_back({info.fileName(), RegionalDateTime(fMain.platform(), time), time});
-    shown << rows.back().name + QLatin1Char('\t') + rows.back().date + QLatin1Char('\t') +
-                 QString::number(time.toMSecsSinceEpoch());
+    rows.push_back({info.fileName(), RegionalDateTime(platform, time), time});
   }
-  shown.sort();
-  if (shown == fShown && fList->topLevelItemCount() == static_cast<int>(rows.size())) return;
-  fShown = shown;
 
   const QString selected = selectedArchive();
   const QList<QTreeWidgetItem*> selection = fList->selectedItems();

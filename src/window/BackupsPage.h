@@ -3,9 +3,12 @@
 // refresh, and the list of archives in the backup folder.
 
 #include "gamedata/uStringUtils.h"
+#include "platform/FileStamps.h"
 
 #include <QString>
 #include <QWidget>
+
+#include <vector>
 
 class QMenu;
 class QToolButton;
@@ -25,9 +28,10 @@ class BackupsPage : public QWidget {
   QMenu* popBUDropdown() const { return fDropdown; }
 
   // Shows the archives (full paths) with their last-modified times. The list is rebuilt only when
-  // the archives or their times changed, so the once-a-second refresh neither flickers nor moves
-  // the scroll position; the selected archive stays selected (by name; when it is gone, the row at
-  // its position, if there is one).
+  // the archives, their sizes or times, or the regional formats changed, so the once-a-second
+  // refresh neither flickers nor moves the scroll position, and costs little with a thousand
+  // archives; the selected archive stays selected (by name; when it is gone, the row at its
+  // position, if there is one).
   void ShowArchives(const StringList& archives);
   // The file name of the selected archive; empty when none is selected.
   QString selectedArchive() const;
@@ -51,8 +55,11 @@ class BackupsPage : public QWidget {
   QMenu* fDropdown = nullptr;
   QToolButton* fMakeBackup = nullptr;
   QTreeWidget* fList = nullptr;
-  // What the list shows, name and time per archive, to see whether a refresh changes anything.
-  QStringList fShown;
+  // What the file system said of each archive the list shows, and the regional formats its dates
+  // were written in: a refresh that finds all of it unchanged leaves the rows alone.
+  StringList fArchives;
+  std::vector<FileStamp> fStamps;
+  QString fFormats;
 };
 
 }  // namespace orbitra

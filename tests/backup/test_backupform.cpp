@@ -2,8 +2,8 @@
 // the timetable on a fake clock, and the Orbitra window's Backups page (list, drop-down, restore,
 // delete). Every archive made is also tested by `unzip -t`.
 
-#include "FileSizeLimit.h"
 #include "FakePlatform.h"
+#include "FileSizeLimit.h"
 #include "TestData.h"
 #include "backup/uFileUtils.h"
 #include "config/SettingsPaths.h"
@@ -415,6 +415,105 @@ class TestBackupForm : public QObject {
     QVERIFY(writeAll(f.backups + "QuestBU (99).zip", "x"));
     f.refresh();
     QCOMPARE(f.list()->verticalScrollBar()->value(), 20);
+  }
+
+  // The once-a-second refresh leaves the rows alone while the folder is as it was (the selection,
+  // current row and scroll position untouched), and rebuilds them when what they show changed.
+  void refreshRebuildsOnlyWhatChanged_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("rebuilt");
+    QTest::newRow("nothing") << "" << false;
+    QTest::newRow("another kind of file added") << "add notes.txt" << false;
+    QTest::newRow("archive in a sub-folder added") << "add sub/extra.zip" << false;
+    QTest::newRow("archive added") << "add ProfileBU_Pilot0.zip" << true;
+    QTest::newRow("archive removed") << "remove ProfileBU_Daily0 (12).zip" << true;
+    QTest::newRow("archive rewritten") << "rewrite ProfileBU_Daily0 (12).zip" << true;
+    QTest::newRow("archive's time changed") << "touch ProfileBU_Daily0 (12).zip" << true;
+    QTest::newRow("archive's size changed, same time") << "resize ProfileBU_Daily0 (12).zip" << true;
+    QTest::newRow("archive renamed") << "rename ProfileBU_Daily0 (12).zip" << true;
+    QTest::newRow("regional formats changed") << "locale" << true;
+  }
+  void refreshRebuildsOnlyWhatChanged() {
+    QFETCH(QString, change);
+    QFETCH(bool, rebuilt);
+    Fixture f;
+    const QDateTime first(QDate(2024, 11, 1), QTime(10, 0, 0));
+    auto setTime = [&](const QString& name, const QDateTime& time) {
+      QFile file(f.backups + name);
+      QVERIFY(file.open(QIODevice::ReadWrite));
+      QVERIFY(file.setFileTime(time, QFileDevice::FileModificationTime));
+    };
+    const int count = 80;
+    for (int i = 0; i < count; ++i) {
+      const QString name = QStringLiteral("ProfileBU_Daily0 (%1).zip").arg(i, 2, 10, QLatin1Char('0'));
+      QVERIFY(writeAll(f.backups + name, "PK"));
+      setTime(name, first.addDays(i));
+    }
+    f.form->actMainShowMainWindowExecute();
+    QVERIFY(QTest::qWaitForWindowExposed(f.form->frmOrbitra()));
+    f.refresh();
+    QCOMPARE(f.rows().size(), count);
+    f.list()->setCurrentItem(f.list()->topLevelItem(30));
+    f.list()->verticalScrollBar()->setValue(20);
+    QCOMPARE(f.list()->verticalScrollBar()->value(), 20);
+    const QString selected = f.selected();
+    // Rows made by a rebuild do not carry this mark.
+    for (int i = 0; i < f.list()->topLevelItemCount(); ++i)
+      f.list()->topLevelItem(i)->setData(0, Qt::UserRole + 1, QStringLiteral("old row"));
+
+    const QString verb = change.section(' ', 0, 0), name = change.section(' ', 1);
+    QString expectedDate;
+    if (verb == "add") {
+      QVERIFY(QDir().mkpath(QFileInfo(f.backups + name).path()));
+      QVERIFY(writeAll(f.backups + name, "PK"));
+      setTime(name, QDateTime(QDate(2025, 1, 2), QTime(3, 4, 5)));
+      expectedDate = "02/01/2025 03:04:05";
+    } else if (verb == "remove") {
+      QVERIFY(QFile::remove(f.backups + name));
+    } else if (verb == "rewrite") {
+      QVERIFY(writeAll(f.backups + name, "PK, written again"));
+      setTime(name, QDateTime(QDate(2025, 1, 2), QTime(3, 4, 5)));
+      expectedDate = "02/01/2025 03:04:05";
+    } else if (verb == "touch") {
+      setTime(name, first.addDays(12).addSecs(1));
+      expectedDate = "13/11/2024 10:00:01";
+    } else if (verb == "resize") {
+      const QDateTime before = QFileInfo(f.backups + name).lastModified();
+      QVERIFY(writeAll(f.backups + name, "PK and more"));
+      setTime(name, before);
+    } else if (verb == "rename") {
+      QVERIFY(QFile::rename(f.backups + name, f.backups + "ProfileBU_Daily0 (12) kept.zip"));
+    } else if (verb == "locale") {
+      QLocale::setDefault(kGerman);
+    }
+    f.refresh();
+
+    // What a rebuild on a fresh form shows of the same folder: the rows and their dates.
+    auto shown = [](QTreeWidget* list) {
+      QStringList out;
+      for (int i = 0; i < list->topLevelItemCount(); ++i)
+        out << list->topLevelItem(i)->text(0) + " | " + list->topLevelItem(i)->text(1);
+      return out;
+    };
+    Fixture fresh;
+    fresh.form->fOptions.BackupDir = f.backups.toStdString();
+    fresh.refresh();
+    QCOMPARE(shown(f.list()), shown(fresh.list()));
+    if (rebuilt && !expectedDate.isEmpty())
+      QVERIFY2(shown(f.list()).contains(name + " | " + expectedDate), qPrintable(name));
+
+    int marked = 0;
+    for (int i = 0; i < f.list()->topLevelItemCount(); ++i)
+      if (f.list()->topLevelItem(i)->data(0, Qt::UserRole + 1).isValid()) ++marked;
+    QCOMPARE(marked, rebuilt ? 0 : count);
+    if (!rebuilt) {
+      QCOMPARE(f.selected(), selected);
+      QCOMPARE(f.list()->currentItem(), f.list()->topLevelItem(30));
+      QCOMPARE(f.list()->verticalScrollBar()->value(), 20);
+    } else if (verb == "add" || verb == "touch" || verb == "locale") {
+      QCOMPARE(f.selected(), selected);  // a rebuild keeps the selected archive selected
+    }
+    QVERIFY(f.form->tmrUpdateBUList()->isActive());
   }
 
   void deleteAsksFirst_data() {
