@@ -314,7 +314,6 @@ void TfrmMain::FormClose() {
   }
   // Freeing the Orbitra window does not run its close handler, so its placement is not saved here.
   delete fOrbitra;
-  fOrbitra = nullptr;
   fLoadOutEditor.reset();
   fTray->hide();
 }
