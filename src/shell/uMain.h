@@ -8,6 +8,7 @@
 #include "gamedata/uGameData.h"
 #include "monitor/Alerts.h"
 #include "monitor/CashTracker.h"
+#include "platform/FolderChanges.h"
 #include "platform/Platform.h"
 #include "window/uOrbitra.h"
 
@@ -90,6 +91,8 @@ public Q_SLOTS:
   void tmrUpdateTimer();        // action availability
   void tmrDailyEventsTimer();   // the backup timetable (uMainBackups.cpp)
   void tmrUpdateBUListTimer();  // the backup list refresh (uMainBackups.cpp)
+  // The same refresh; with look, it lists the folder even when no change notice came.
+  void refreshBackupList(bool look);
 
   void actApplicationExitExecute();
   void actApplicationSettingsExecute();  // uMainLaunch.cpp
@@ -141,6 +144,8 @@ private:
   QTimer* fTmrUpdate = nullptr;
   QTimer* fTmrDailyEvents = nullptr;
   QTimer* fTmrUpdateBUList = nullptr;
+  FolderChanges fBackupFolderChanges;  // tells the backup list refresh when it can skip its look
+  int fBackupListRefreshes = 0;
   QPointer<TfrmOrbitra> fOrbitra;
   std::unique_ptr<LoadOutEditorHost> fLoadOutEditor;  // the one ship configurator window, made on demand
 };

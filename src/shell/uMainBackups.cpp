@@ -92,14 +92,25 @@ void TfrmMain::tmrDailyEventsTimer() {
   timetable.Tick({now.date().day(), now.time().hour(), now.time().minute()}, fLastDay, fLastHour);
 }
 
-void TfrmMain::tmrUpdateBUListTimer() {
+void TfrmMain::tmrUpdateBUListTimer() { refreshBackupList(false); }
+
+void TfrmMain::refreshBackupList(bool look) {
   fTmrUpdateBUList->stop();
   // Without the window (before it is made, after shutdown freed it) the timer stays stopped until a
   // later direct call finds the window.
   if (!fOrbitra || !fOrbitra->backupsPage()) return;
-  StringList archives;
-  ListFilesInFolder(AddTrailingPathDelimiter(fOptions.BackupDir), archives, " .zip", false);
-  fOrbitra->backupsPage()->ShowArchives(archives);
+  BackupsPage* page = fOrbitra->backupsPage();
+  const std::string folder = AddTrailingPathDelimiter(fOptions.BackupDir);
+  // Listing a thousand archives and looking at each, every second, would be most of what an idle
+  // Orbitra costs; the system's change notices say when that would find nothing new. A network
+  // folder may change without a notice, so every tenth refresh looks regardless.
+  look = fBackupFolderChanges.mayHaveChanged(folder) || look;
+  fBackupListRefreshes = (fBackupListRefreshes + 1) % 10;
+  if (look || fBackupListRefreshes == 0 || page->formatsChanged()) {
+    StringList archives;
+    ListFilesInFolder(folder, archives, " .zip", false);
+    page->ShowArchives(archives);
+  }
   fTmrUpdateBUList->start();
   // The refresh ends by letting the polling timer run again, so a poll that failed half-way resumes.
   if (!fTmrMain->isActive()) fTmrMain->start();  // restarting a running timer would hold polls off

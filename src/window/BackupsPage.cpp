@@ -178,16 +178,22 @@ void BackupsPage::buildList() {
 
 QString BackupsPage::backupFolder() const { return fromStdPath(AddTrailingPathDelimiter(fMain.fOptions.BackupDir)); }
 
+QString BackupsPage::currentFormats(bool anyDates) const {
+  // The regional formats matter only when there are dates to show.
+  if (!anyDates) return {};
+  Platform& platform = fMain.platform();
+  return QLocale().name() + QLatin1Char('\t') + platform.shortDateFormat() + QLatin1Char('\t') +
+         platform.longTimeFormat() + QLatin1Char('\t') + QString::number(platform.now().offsetFromUtc());
+}
+
+bool BackupsPage::formatsChanged() const { return currentFormats(!fArchives.empty()) != fFormats; }
+
 void BackupsPage::ShowArchives(const StringList& archives) {
   // Telling whether anything changed costs one status call per archive and no date arithmetic or
   // formatting, which are what make a rebuild of a thousand rows dear.
   std::vector<FileStamp> stamps = FileStamps(archives);
   Platform& platform = fMain.platform();
-  // The regional formats matter only when there are dates to show.
-  const QString formats = archives.empty() ? QString()
-                                           : QLocale().name() + QLatin1Char('\t') + platform.shortDateFormat() +
-                                                 QLatin1Char('\t') + platform.longTimeFormat() + QLatin1Char('\t') +
-                                                 QString::number(platform.now().offsetFromUtc());
+  const QString formats = currentFormats(!archives.empty());
   if (archives == fArchives && stamps == fStamps && formats == fFormats &&
       fList->topLevelItemCount() == static_cast<int>(archives.size()))
     return;
@@ -277,7 +283,7 @@ void BackupsPage::btnDeleteBUItemClick() {
   fMain.tmrUpdateBUListTimer();
 }
 
-void BackupsPage::btnRefreshBUListClick() { fMain.tmrUpdateBUListTimer(); }
+void BackupsPage::btnRefreshBUListClick() { fMain.refreshBackupList(true); }
 
 void BackupsPage::mnuProfileBUClick() { fMain.actBackupProfileExecute(); }
 void BackupsPage::mnuPeriodicBUClick() { fMain.actBackupPerodicExecute(); }

@@ -33,6 +33,8 @@ class BackupsPage : public QWidget {
   // archives; the selected archive stays selected (by name; when it is gone, the row at its
   // position, if there is one).
   void ShowArchives(const StringList& archives);
+  // Whether the dates shown would now be written differently (locale, formats, UTC offset).
+  bool formatsChanged() const;
   // The file name of the selected archive; empty when none is selected.
   QString selectedArchive() const;
 
@@ -50,6 +52,7 @@ class BackupsPage : public QWidget {
   QWidget* buildToolBar();
   void buildList();
   QString backupFolder() const;
+  QString currentFormats(bool anyDates) const;
 
   TfrmMain& fMain;
   QMenu* fDropdown = nullptr;
