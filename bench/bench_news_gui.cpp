@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
+#include "GuiBenchMain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -94,12 +96,4 @@ BENCHMARK(BM_FillListsWithoutParsing100k)->Unit(benchmark::kMillisecond)->UseRea
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunGuiBenchmarks(argc, argv); }

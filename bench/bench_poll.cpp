@@ -8,6 +8,8 @@
 #include "window/EarningsPage.h"
 #include "window/ReportList.h"
 
+#include "GuiBenchMain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -179,13 +181,4 @@ BENCHMARK(BM_PartLogRow)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportA
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  gSetup.reset();
-  return 0;
-}
+int main(int argc, char** argv) { return RunGuiBenchmarks(argc, argv, [] { gSetup.reset(); }); }
