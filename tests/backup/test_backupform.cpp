@@ -28,6 +28,7 @@
 using namespace orbitra;
 using orbitra::test::FakePlatform;
 using orbitra::test::readAll;
+using orbitra::test::noise;
 using orbitra::test::writeAll;
 
 namespace {
@@ -62,13 +63,6 @@ QMap<QString, QByteArray> snapshot(const QString& folder) {
     out.insert(QDir(folder).relativeFilePath(path), readAll(path));
   }
   return out;
-}
-
-QByteArray noise(int size) {
-  QByteArray b(size, 0);
-  quint32 x = 11;
-  for (char& c : b) c = char((x = x * 1664525u + 1013904223u) >> 24);
-  return b;
 }
 
 // One tray form on private data, profile and backup folders, with a fake platform (clock 14 December

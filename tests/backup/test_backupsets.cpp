@@ -15,6 +15,7 @@
 
 using namespace orbitra;
 using orbitra::test::readAll;
+using orbitra::test::noise;
 using orbitra::test::writeAll;
 
 namespace {
@@ -95,13 +96,6 @@ open(path, 'wb').write(bytes(data))
 )PY";
 
 using orbitra::test::FileSizeLimit;
-
-QByteArray noise(int size) {
-  QByteArray b(size, 0);
-  quint32 x = 7;
-  for (char& c : b) c = char((x = x * 1664525u + 1013904223u) >> 24);
-  return b;
-}
 
 }  // namespace
 

@@ -28,6 +28,7 @@
 using namespace orbitra;
 using orbitra::test::FakePlatform;
 using orbitra::test::readAll;
+using orbitra::test::noise;
 using orbitra::test::writeAll;
 
 namespace {
@@ -40,13 +41,6 @@ QByteArray saveData(qint64 cash) {
   while (lines.size() > 192) lines.removeLast();
   lines[2] = QByteArray::number(cash);
   return lines.join("\r\n") + "\r\n";
-}
-
-QByteArray noise(int size) {
-  QByteArray b(size, 0);
-  quint32 x = 7;
-  for (char& c : b) c = char((x = x * 1664525u + 1013904223u) >> 24);
-  return b;
 }
 
 // One tray form with its (hidden) Orbitra window on private data, profile and backup folders.

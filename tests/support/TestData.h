@@ -30,4 +30,13 @@ inline bool writeAll(const QString& path, const QByteArray& bytes) {
   return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }
 
+// Bytes that do not compress, so an archive of them is as big as they are (a full-disk test needs
+// a file that cannot shrink below the room left).
+inline QByteArray noise(int size) {
+  QByteArray b(size, 0);
+  quint32 x = 7;
+  for (char& c : b) c = char((x = x * 1664525u + 1013904223u) >> 24);
+  return b;
+}
+
 }  // namespace orbitra::test
