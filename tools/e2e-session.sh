@@ -227,7 +227,7 @@ e2e_tray_icon_centre() {
     echo
   done | awk '{ for (i = 1; i <= NF; i++) { split($i, kv, "="); v[kv[1]] = kv[2] }
                 if (v["WIDTH"] > 0 && v["WIDTH"] <= 64) print v["WIDTH"] * v["HEIGHT"], v["X"] + int(v["WIDTH"] / 2), v["Y"] + int(v["HEIGHT"] / 2) }' |
-    sort -n | head -1 | cut -d' ' -f2-
+    sort -n | sed -n 1p | cut -d' ' -f2-
 }
 
 # The value of KEY in SECTION of an INI file (sections and keys without regard to case).

@@ -33,7 +33,7 @@ e2e_wait 30 "no tray icon in trayer" eval '[ -n "$(e2e_tray_icon_centre)" ]'
 splash_shown() {
   local w
   for w in $(e2e_windows orbitra); do
-    xdotool getwindowgeometry "$w" 2>/dev/null | grep -q 'Geometry: 512x256' && return 0
+    [[ $(xdotool getwindowgeometry "$w" 2>/dev/null) == *'Geometry: 512x256'* ]] && return 0
   done
   return 1
 }
@@ -82,8 +82,11 @@ for attempt in 1 2 3; do
 done
 [ -f "$archive" ] || e2e_fail "no on-demand archive ($archive) after choosing it in the tray menu"
 unzip -t "$archive" >"$E2E_WORK/unzip.log" 2>&1 || e2e_fail "unzip -t rejects the on-demand archive"
-unzip -Z1 "$archive" | grep -qx 'pilot1se.sw' || e2e_fail "the on-demand archive lacks pilot 1's file"
-e2e_note "on-demand backup from the tray menu: $(unzip -Z1 "$archive" | wc -l) files, unzip -t accepts it"
+# Whole listing first: grep -q would stop reading early and, under pipefail, unzip's SIGPIPE
+# would count as a missing file.
+entries=$(unzip -Z1 "$archive") || e2e_fail "unzip cannot list the on-demand archive"
+grep -qx 'pilot1se.sw' <<<"$entries" || e2e_fail "the on-demand archive lacks pilot 1's file"
+e2e_note "on-demand backup from the tray menu: $(wc -l <<<"$entries") files, unzip -t accepts it"
 
 # --- SIGTERM saves the history and CurrentPilot --------------------------------------------------
 e2e_alive "$first" || e2e_fail "Orbitra ended on its own"
