@@ -279,7 +279,7 @@ void TfrmMain::FormCreate() {
     return;
   }
   // Without a tray the program would run with no way to reach it: show the window instead.
-  if (!fTerminated && !fPlatform.systemTrayAvailable()) actMainShowMainWindowExecute();
+  if (!fTerminated && (fShowRequested || !fPlatform.systemTrayAvailable())) actMainShowMainWindowExecute();
 }
 
 void TfrmMain::restoreOrbitraWindow(TBigIniFile& ini) {
@@ -355,6 +355,12 @@ void TfrmMain::tmrUpdateTimer() {
 }
 
 void TfrmMain::actMainShowMainWindowExecute() {
+  // A double click on the tray icon while the splash runs would make a window that start-up then
+  // replaces, left on screen and never updated: the window is shown once start-up has made it.
+  if (fStarting) {
+    fShowRequested = true;
+    return;
+  }
   if (!fOrbitra) fOrbitra = new TfrmOrbitra(*this);
   {
     TBigIniFile ini(fOptions.ConfigFile);

@@ -136,6 +136,7 @@ private:
   bool fClosed = false;
   bool fStarting = false;
   bool fExitRequested = false;
+  bool fShowRequested = false;
 
   QSystemTrayIcon* fTray = nullptr;
   QMenu* fPopMain = nullptr;

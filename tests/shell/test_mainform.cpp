@@ -195,6 +195,34 @@ private Q_SLOTS:
     QCOMPARE(ini.ReadInteger("Options", "CurrentPilot", -1), 2);
   }
 
+  // "Show Orbitra Window" (or a double click on the icon) while the splash runs: one window, the
+  // one start-up made, is shown when start-up is over; none is left behind on screen.
+  void showDuringStartUpWaitsForItsEnd_data() {
+    QTest::addColumn<int>("pause");  // the pause during which the request comes, counted from 1
+    QTest::newRow("before the window is made") << 10;
+    QTest::newRow("after the window is made") << 57;
+  }
+  void showDuringStartUpWaitsForItsEnd() {
+    QFETCH(int, pause);
+    Fixture f;
+    TfrmMain form(f.platform, f.data());
+    bool shownWhenAsked = false;
+    f.platform.onPause = [&](int) {
+      if (f.platform.pauses.size() != pause) return;
+      form.actMainShowMainWindowExecute();
+      shownWhenAsked = form.frmOrbitra() && form.frmOrbitra()->isVisible();
+    };
+    form.FormCreate();
+    QVERIFY(!shownWhenAsked);
+    QVERIFY(form.frmOrbitra());
+    QVERIFY(form.frmOrbitra()->isVisible());
+    int windows = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (qobject_cast<TfrmOrbitra*>(w)) ++windows;
+    QCOMPARE(windows, 1);
+    form.FormClose();
+  }
+
   void trayMenuTree() {
     Fixture f;
     auto form = f.start();
