@@ -454,16 +454,7 @@ void TfrmDLGAbout::setupUi() {
   connect(tvAbout, &QTreeWidget::itemClicked, this, &TfrmDLGAbout::tvAboutClick);
   connect(tvAbout, &QTreeWidget::currentItemChanged, this, &TfrmDLGAbout::tvAboutClick);
 
-  auto* ButtonPanel1 = new QWidget(this);
-  ButtonPanel1->setObjectName(QStringLiteral("ButtonPanel1"));
-  OKButton = new QPushButton(QStringLiteral("OK"), ButtonPanel1);
-  OKButton->setObjectName(QStringLiteral("OKButton"));
-  OKButton->setDefault(true);
-  connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
-  auto* buttonRow = new QHBoxLayout(ButtonPanel1);
-  buttonRow->setContentsMargins(6, 4, 6, 6);
-  buttonRow->addStretch(1);
-  buttonRow->addWidget(OKButton);
+  QWidget* ButtonPanel1 = createOkButtonPanel(this, OKButton);
 
   auto* middle = new QHBoxLayout;
   middle->setContentsMargins(6, 0, 6, 0);

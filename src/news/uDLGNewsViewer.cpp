@@ -180,16 +180,7 @@ void TfrmDLGNewsViewer::setupUi() {
   stUpdated = new QLabel(QStringLiteral("Last Updated : Never"), this);
   stUpdated->setObjectName(QStringLiteral("stUpdated"));
 
-  auto* ButtonPanel1 = new QWidget(this);
-  ButtonPanel1->setObjectName(QStringLiteral("ButtonPanel1"));
-  OKButton = new QPushButton(QStringLiteral("OK"), ButtonPanel1);
-  OKButton->setObjectName(QStringLiteral("OKButton"));
-  OKButton->setDefault(true);
-  connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
-  auto* buttonRow = new QHBoxLayout(ButtonPanel1);
-  buttonRow->setContentsMargins(6, 4, 6, 6);
-  buttonRow->addStretch(1);
-  buttonRow->addWidget(OKButton);
+  QWidget* ButtonPanel1 = createOkButtonPanel(this, OKButton);
 
   auto* form = new QVBoxLayout(this);
   form->setContentsMargins(4, 0, 4, 0);

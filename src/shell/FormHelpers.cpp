@@ -1,6 +1,9 @@
 #include "shell/FormHelpers.h"
 
+#include <QDialog>
 #include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QScreen>
 #include <QTextBlockFormat>
 #include <QTextCursor>
@@ -56,6 +59,20 @@ void setCentredLines(QTextEdit* memo, const QString& message) {
   centred.setAlignment(Qt::AlignHCenter);
   cursor.mergeBlockFormat(centred);
   memo->moveCursor(QTextCursor::Start);
+}
+
+QWidget* createOkButtonPanel(QDialog* dialog, QPushButton*& okButton) {
+  auto* panel = new QWidget(dialog);
+  panel->setObjectName(QStringLiteral("ButtonPanel1"));
+  okButton = new QPushButton(QStringLiteral("OK"), panel);
+  okButton->setObjectName(QStringLiteral("OKButton"));
+  okButton->setDefault(true);
+  QObject::connect(okButton, &QPushButton::clicked, dialog, &QDialog::accept);
+  auto* buttonRow = new QHBoxLayout(panel);
+  buttonRow->setContentsMargins(6, 4, 6, 6);
+  buttonRow->addStretch(1);
+  buttonRow->addWidget(okButton);
+  return panel;
 }
 
 }  // namespace orbitra

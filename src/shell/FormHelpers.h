@@ -1,8 +1,11 @@
 #pragma once
-// Small pieces the shell's forms share: placing a window and showing a message as lines.
+// Small pieces the program's forms share: placing a window, showing a message as lines, and the
+// OK button panel of a dialog that only informs.
 
 #include <QString>
 
+class QDialog;
+class QPushButton;
 class QTextEdit;
 class QWidget;
 
@@ -21,5 +24,9 @@ QTextEdit* createMessageMemo(QWidget* parent, const QString& objectName);
 
 // Sets the memo's text to the message's lines, each centred.
 void setCentredLines(QTextEdit* memo, const QString& message);
+
+// The foot of a dialog that only informs: a panel `ButtonPanel1` holding, at the right, the default
+// button `OKButton`, which accepts the dialog. Returns the panel; okButton receives the button.
+QWidget* createOkButtonPanel(QDialog* dialog, QPushButton*& okButton);
 
 }  // namespace orbitra

@@ -6,6 +6,7 @@
 #include "config/SettingsPaths.h"
 #include "resources/ImageLists.h"
 #include "shell/uMain.h"
+#include "window/GridDelegate.h"
 #include "window/OrbitraStyle.h"
 
 #include <QAction>
@@ -15,9 +16,7 @@
 #include <QHeaderView>
 #include <QLocale>
 #include <QMenu>
-#include <QPainter>
 #include <QScrollBar>
-#include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -27,20 +26,6 @@ namespace orbitra {
 namespace {
 
 enum Column { ColName, ColDate };
-
-// Grid lines between the cells of the list.
-class GridDelegate : public QStyledItemDelegate {
- public:
-  using QStyledItemDelegate::QStyledItemDelegate;
-  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    QStyledItemDelegate::paint(painter, option, index);
-    painter->save();
-    painter->setPen(kOrbitraColour.lighter(170));
-    painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
-    painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
-    painter->restore();
-  }
-};
 
 // A row of the list: the name sorts as text without regard to case, the date by the time itself
 // (the regional text of a date does not sort by time).
@@ -157,7 +142,7 @@ void BackupsPage::buildList() {
   fList->setEditTriggers(QAbstractItemView::NoEditTriggers);
   fList->setFrameShape(QFrame::NoFrame);
   fList->setIconSize(ilMain22().size());
-  fList->setItemDelegate(new GridDelegate(fList));
+  fList->setItemDelegate(new GridDelegate(kOrbitraColour.lighter(170), fList));
   QFont font = fList->font();
   font.setPixelSize(13);
   fList->setFont(font);

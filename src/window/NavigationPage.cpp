@@ -4,6 +4,7 @@
 #include "resources/ImageLists.h"
 #include "shell/FormHelpers.h"
 #include "window/OrbitraStyle.h"
+#include "window/PageToolBar.h"
 #include "window/ReportList.h"
 
 #include <QToolBar>
@@ -33,18 +34,10 @@ NavigationPage::NavigationPage(Platform& platform, QWidget* parent) : QWidget(pa
   layout->setSpacing(0);
   layout->addWidget(new HeadingBar(QStringLiteral("Astro-Navigation"), this));
 
-  fToolBar = new QToolBar(this);
-  fToolBar->setObjectName(QStringLiteral("tbNavigation"));
-  fToolBar->setIconSize(ilOrbitra22().size());
-  fToolBar->setMovable(false);
+  fToolBar = createPageToolBar(this, QStringLiteral("tbNavigation"));
+  // A hint may break its lines with CR/LF pairs; the tool tip shows each pair as one line break.
   auto addButton = [this](const char* name, int image, const QString& hint) {
-    auto* b = new QToolButton(fToolBar);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setIcon(ilOrbitra22().icon(image));
-    b->setToolTip(toDisplayLines(hint));
-    b->setAutoRaise(true);
-    fToolBar->addWidget(b);
-    return b;
+    return addPageToolButton(fToolBar, name, image, toDisplayLines(hint));
   };
   addButton("btnNavigationAdd", OrbitraImage::AddEntry, QStringLiteral("Add an entry manually"));
   fToolBar->addSeparator();

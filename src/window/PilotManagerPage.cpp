@@ -5,6 +5,7 @@
 #include "window/GameText.h"
 #include "window/ListIcons.h"
 #include "window/OrbitraStyle.h"
+#include "window/PageToolBar.h"
 #include "window/ReportList.h"
 
 #include <QHBoxLayout>
@@ -66,30 +67,19 @@ PilotManagerPage::PilotManagerPage(Platform& platform, ProfileFolder profileFold
   layout->setSpacing(0);
   layout->addWidget(new HeadingBar(QStringLiteral("Pilot Manager"), this));
 
-  fToolBar = new QToolBar(this);
-  fToolBar->setObjectName(QStringLiteral("tbBackups1"));
-  fToolBar->setIconSize(ilOrbitra22().size());
-  fToolBar->setMovable(false);
-  auto addButton = [this](const char* name, int image, const QString& hint) {
-    auto* b = new QToolButton(fToolBar);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setIcon(ilOrbitra22().icon(image));
-    b->setToolTip(hint);
-    b->setAutoRaise(true);
-    fToolBar->addWidget(b);
-    return b;
-  };
-  QToolButton* refreshButton = addButton("ToolButton11", OrbitraImage::Refresh, QStringLiteral("Refresh"));
+  fToolBar = createPageToolBar(this, QStringLiteral("tbBackups1"));
+  QToolButton* refreshButton =
+      addPageToolButton(fToolBar, "ToolButton11", OrbitraImage::Refresh, QStringLiteral("Refresh"));
   connect(refreshButton, &QToolButton::clicked, this, &PilotManagerPage::ToolButton11Click);
   // The other pilot tools are placed on the bar and do nothing yet.
   fToolBar->addSeparator();
-  addButton("btnPilotAdd", OrbitraImage::PilotAdd, QString());
-  addButton("btnPilotEdit", OrbitraImage::PilotEdit, QString());
+  addPageToolButton(fToolBar, "btnPilotAdd", OrbitraImage::PilotAdd, QString());
+  addPageToolButton(fToolBar, "btnPilotEdit", OrbitraImage::PilotEdit, QString());
   fToolBar->addSeparator();
-  addButton("btnPilotDelete", OrbitraImage::PilotDelete, QString());
+  addPageToolButton(fToolBar, "btnPilotDelete", OrbitraImage::PilotDelete, QString());
   fToolBar->addSeparator();
-  addButton("btnPilotImport", OrbitraImage::Import, QString());
-  addButton("btnPilotExport", OrbitraImage::Export, QString());
+  addPageToolButton(fToolBar, "btnPilotImport", OrbitraImage::Import, QString());
+  addPageToolButton(fToolBar, "btnPilotExport", OrbitraImage::Export, QString());
   layout->addWidget(fToolBar);
 
   auto* body = new QHBoxLayout;

@@ -1,32 +1,13 @@
 #include "window/ReportList.h"
 
+#include "window/GridDelegate.h"
 #include "window/OrbitraStyle.h"
 
 #include <QHeaderView>
-#include <QPainter>
-#include <QStyledItemDelegate>
 
 #include <algorithm>
 
 namespace orbitra {
-
-namespace {
-
-// QTreeView has no grid lines of its own: each cell draws its right and bottom edge.
-class GridDelegate : public QStyledItemDelegate {
- public:
-  using QStyledItemDelegate::QStyledItemDelegate;
-  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    QStyledItemDelegate::paint(painter, option, index);
-    painter->save();
-    painter->setPen(QColor(255, 255, 255, 60));
-    painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
-    painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
-    painter->restore();
-  }
-};
-
-}  // namespace
 
 ReportList::ReportList(const QString& objectName, QWidget* parent) : QTreeWidget(parent) {
   setObjectName(objectName);
@@ -40,7 +21,7 @@ ReportList::ReportList(const QString& objectName, QWidget* parent) : QTreeWidget
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  setItemDelegate(new GridDelegate(this));
+  setItemDelegate(new GridDelegate(QColor(255, 255, 255, 60), this));
   setIconSize(QSize(22, 22));
 
   applyOrbitraPalette(this);
