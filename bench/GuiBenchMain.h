@@ -7,6 +7,7 @@
 #include <QApplication>
 
 #include <functional>
+#include <memory>
 
 inline int RunGuiBenchmarks(int argc, char** argv, const std::function<void()>& freeFixture = {}) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -18,3 +19,18 @@ inline int RunGuiBenchmarks(int argc, char** argv, const std::function<void()>& 
   if (freeFixture) freeFixture();
   return 0;
 }
+
+// A benchmark's fixture, made on first use and freed before the application object: pass
+// [] { fixture.reset(); } to RunGuiBenchmarks.
+template <typename T>
+class LazyFixture {
+ public:
+  T& operator()() {
+    if (!fValue) fValue = std::make_unique<T>();
+    return *fValue;
+  }
+  void reset() { fValue.reset(); }
+
+ private:
+  std::unique_ptr<T> fValue;
+};

@@ -4,6 +4,8 @@
 
 #include "backup/BackupSets.h"
 
+#include "ZipCli.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -11,7 +13,6 @@
 #include <filesystem>
 #include <string>
 
-#include <sys/resource.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -42,9 +43,7 @@ struct Profile {
         if (next() % 7 == 0) data += static_cast<char>(next() >> 24);
       }
       data.resize(size);
-      std::FILE* f = std::fopen(path.c_str(), "wb");
-      std::fwrite(data.data(), 1, data.size(), f);
-      std::fclose(f);
+      orbitra::bench::WriteFile(path, data);
       bytes += size;
     };
     write("pilot0se.sw", 48 * 1024);
@@ -93,20 +92,7 @@ void BM_zip_cli(benchmark::State& state) {
   const Profile& p = profile();
   const std::string archive = p.backups + "zip.zip";
   const std::string command = "cd '" + p.profile + "' && zip -q -r -6 '" + archive + "' " + p.zipFiles;
-  // zip's own processor time, to compare with the CPU column of the backup on a busy machine.
-  auto childSeconds = [] {
-    rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-  };
-  const double before = childSeconds();
-  for (auto _ : state) {
-    fs::remove(archive);
-    if (std::system(command.c_str()) != 0) state.SkipWithError("zip failed");
-  }
-  state.counters["zip CPU ms"] = (childSeconds() - before) * 1000 / static_cast<double>(state.iterations());
-  state.counters["archive MB"] = static_cast<double>(fs::file_size(archive)) / 1e6;
+  orbitra::bench::TimeZipCli(state, command, archive);
 }
 
 }  // namespace

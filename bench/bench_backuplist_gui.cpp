@@ -63,12 +63,7 @@ struct Setup {
   QTreeWidget* list() const { return form->frmOrbitra()->backupsPage()->lvBackups(); }
 };
 
-std::unique_ptr<Setup> gSetup;  // made on first use, freed before the application object
-
-Setup& setup() {
-  if (!gSetup) gSetup = std::make_unique<Setup>();
-  return *gSetup;
-}
+LazyFixture<Setup> setup;
 
 void BM_BackupListRefreshUnchanged1000(benchmark::State& state) {
   Setup& s = setup();
@@ -95,4 +90,4 @@ BENCHMARK(BM_BackupListRefreshChanged1000)->Unit(benchmark::kMicrosecond)->Repet
 
 }  // namespace
 
-int main(int argc, char** argv) { return RunGuiBenchmarks(argc, argv, [] { gSetup.reset(); }); }
+int main(int argc, char** argv) { return RunGuiBenchmarks(argc, argv, [] { setup.reset(); }); }

@@ -9,6 +9,7 @@
 #include "window/ReportList.h"
 
 #include "GuiBenchMain.h"
+#include "SilentDialogs.h"
 
 #include <benchmark/benchmark.h>
 
@@ -25,7 +26,7 @@ using namespace orbitra;
 namespace {
 
 // The desktop without a desktop: no pauses, no sounds, no dialogs.
-class QuietPlatform : public Platform {
+class QuietPlatform : public test::SilentDialogs<Platform> {
  public:
   bool shellOpen(const QString&) override { return true; }
   QString shellFolder(const QString&) override { return QDir::tempPath() + QLatin1Char('/'); }
@@ -41,13 +42,6 @@ class QuietPlatform : public Platform {
   QString tempFolder() override { return QDir::tempPath() + QLatin1Char('/'); }
   VersionInfo versionInfo() override { return {}; }
   bool acquireSingleInstance(const QString&) override { return true; }
-  void showBalloon(QSystemTrayIcon*, const QString&, const QString&, int) override {}
-  void showWarning(const QString&, const QString&) override {}
-  void showMessage(const QString&) override {}
-  Answer ask(const QString&) override { return Answer::No; }
-  QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
-  QString saveFileName(const QString&, const QString&, const QString&, const QString&) override { return {}; }
-  QString existingDirectory(const QString&, const QString&) override { return {}; }
 };
 
 // One tray form with its hidden Orbitra window, polling a copy of the realistic export file.
@@ -81,12 +75,7 @@ struct Setup {
   }
 };
 
-std::unique_ptr<Setup> gSetup;  // made on first use, freed before the application object
-
-Setup& setup() {
-  if (!gSetup) gSetup = std::make_unique<Setup>();
-  return *gSetup;
-}
+LazyFixture<Setup> setup;
 
 // A poll of an unchanged game: the usual case, ten cargo and 27 economy rows refilled.
 void BM_PollComplete(benchmark::State& state) {
@@ -181,4 +170,4 @@ BENCHMARK(BM_PartLogRow)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportA
 
 }  // namespace
 
-int main(int argc, char** argv) { return RunGuiBenchmarks(argc, argv, [] { gSetup.reset(); }); }
+int main(int argc, char** argv) { return RunGuiBenchmarks(argc, argv, [] { setup.reset(); }); }

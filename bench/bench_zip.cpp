@@ -3,6 +3,8 @@
 
 #include "backup/uFileUtils.h"
 
+#include "ZipCli.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -10,7 +12,6 @@
 #include <filesystem>
 #include <string>
 
-#include <sys/resource.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -38,9 +39,7 @@ struct Profile {
         if (next() % 4 == 0) data += static_cast<char>(next() >> 24);
       }
       data.resize(size);
-      std::FILE* f = std::fopen(path.c_str(), "wb");
-      std::fwrite(data.data(), 1, data.size(), f);
-      std::fclose(f);
+      orbitra::bench::WriteFile(path, data);
       files.push_back(path);
       bytes += size;
     };
@@ -71,20 +70,7 @@ void BM_CreateZipArchive(benchmark::State& state) {
 void BM_zip_cli(benchmark::State& state) {
   const Profile& p = profile();
   const std::string command = "cd '" + p.profile + "' && zip -q -r -6 '" + p.archive + "' .";
-  // zip's own processor time, to compare with the CPU column of ours on a busy machine.
-  auto childSeconds = [] {
-    rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-  };
-  const double before = childSeconds();
-  for (auto _ : state) {
-    fs::remove(p.archive);
-    if (std::system(command.c_str()) != 0) state.SkipWithError("zip failed");
-  }
-  state.counters["zip CPU ms"] = (childSeconds() - before) * 1000 / static_cast<double>(state.iterations());
-  state.counters["archive MB"] = static_cast<double>(fs::file_size(p.archive)) / 1e6;
+  orbitra::bench::TimeZipCli(state, command, p.archive);
 }
 
 }  // namespace

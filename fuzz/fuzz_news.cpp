@@ -1,10 +1,11 @@
 // libFuzzer target for the news-line parser (scripts/fuzz builds and runs it). On its own:
-//   clang++-14 -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -Isrc fuzz/fuzz_news.cpp \
+//   clang++-14 -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -Isrc -Itests/support fuzz/fuzz_news.cpp \
 //     src/news/NewsParser.cpp src/gamedata/uStringUtils.cpp -o fuzz_news && ./fuzz_news -max_total_time=60
 // The input is one line and, split at line feeds, a whole log. Beyond the sanitizers it checks that
 // nothing but NewsParseError leaves the parser, that the columns are clean, and that the entries
 // are the ones the plain steps with the shared text helpers give.
 
+#include "NewsReference.h"
 #include "news/NewsParser.h"
 
 #include <cstdint>
@@ -15,26 +16,6 @@
 using namespace orbitra;
 
 namespace {
-
-std::optional<NewsEntry> literalSteps(const std::string& line) {
-  if (Trim(line).empty()) return std::nullopt;
-  const auto pos = [](const std::string& s, char c) {
-    const std::size_t p = s.find(c);
-    return p == std::string::npos ? 0 : static_cast<int>(p) + 1;
-  };
-  std::string l = line;
-  const std::string t = CopyRange(l, pos(l, '['), pos(l, ']'));
-  l = ReplaceAll(l, t, "");
-  const std::string d = CopyRange(l, pos(l, '('), pos(l, ')'));
-  l = ReplaceAll(l, d, "");
-  const std::string x = CopyRange(l, pos(l, '<'), pos(l, '>'));
-  l = ReplaceAll(l, x, "");
-  const std::string w = CopyRange(l, pos(l, '('), pos(l, ')'));
-  const auto strip = [](const std::string& s, const char* open, const char* close) {
-    return Trim(ReplaceAll(ReplaceAll(s, open, ""), close, ""));
-  };
-  return NewsEntry{strip(t, "[", "]"), strip(d, "(", ")"), strip(x, "<", ">"), strip(w, "(", ")")};
-}
 
 bool clean(const std::string& s, char open, char close) {
   if (!s.empty() && (static_cast<unsigned char>(s.front()) <= 0x20 || static_cast<unsigned char>(s.back()) <= 0x20))
@@ -51,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     entry = ParseNewsLine(input);
   } catch (const NewsParseError&) {
   }  // any other exception ends the run as a crash
-  if (entry != literalSteps(input)) std::abort();
+  if (entry != test::referenceParse(input)) std::abort();
   if (entry && !(clean(entry->Type, '[', ']') && clean(entry->DateTime, '(', ')') && clean(entry->Where, '(', ')') &&
                  clean(entry->Details, '<', '>')))
     std::abort();

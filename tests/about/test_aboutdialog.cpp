@@ -2,6 +2,7 @@
 // a loopback HTTP server through the real download code.
 
 #include "FakePlatform.h"
+#include "LoopbackServer.h"
 #include "TestData.h"
 #include "about/uDLGAbout.h"
 #include "platform/DesktopPlatform.h"
@@ -69,36 +70,17 @@ class AboutPlatform : public FakePlatform {
   Downloader fDownloader;
 };
 
-// A small HTTP/1.1 server on the loopback interface, in this thread: the download's own event
-// loop serves it. Paths are canned answers.
-class LoopbackServer : public QObject {
+// The loopback server with canned answers by path, for the update check's downloads.
+class LoopbackServer : public test::LoopbackHttpServer {
  public:
   QHash<QString, QByteArray> descriptors;  // path -> body answered with 200
   QString current;                         // what a request for "/check" is answered as
   std::function<void()> onRequest;         // runs while the client waits for the answer
   QStringList requests;
 
-  LoopbackServer() {
-    if (!fServer.listen(QHostAddress::LocalHost)) qFatal("cannot listen on the loopback interface");
-    connect(&fServer, &QTcpServer::newConnection, this, [this] {
-      while (QTcpSocket* s = fServer.nextPendingConnection()) {
-        connect(s, &QTcpSocket::readyRead, this, [this, s] { serve(s); });
-        connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
-      }
-    });
-  }
-  QString url(const QString& path) const {
-    return QStringLiteral("http://127.0.0.1:%1%2").arg(fServer.serverPort()).arg(path);
-  }
-
  private:
-  void serve(QTcpSocket* s) {
-    QByteArray& buffer = fBuffers[s];
-    buffer += s->readAll();
-    if (!buffer.contains("\r\n\r\n")) return;
-    QString path = QString::fromLatin1(buffer.split(' ').value(1));
-    if (path == QLatin1String("/check")) path = current;
-    buffer.clear();
+  void answer(QTcpSocket* s, const QString& asked) override {
+    const QString path = asked == QLatin1String("/check") ? current : asked;
     requests << path;
     if (onRequest) onRequest();
     auto reply = [s](const QByteArray& status, const QByteArray& body, const QByteArray& headers = {}) {
@@ -115,9 +97,6 @@ class LoopbackServer : public QObject {
     else
       reply("404 Not Found", "<html>no such file</html>");
   }
-
-  QTcpServer fServer;
-  QHash<QTcpSocket*, QByteArray> fBuffers;
 };
 
 const QByteArray kSameVersion =

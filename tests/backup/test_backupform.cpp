@@ -5,6 +5,8 @@
 #include "FakePlatform.h"
 #include "FileSizeLimit.h"
 #include "TestData.h"
+#include "TrayFixture.h"
+#include "ZipTools.h"
 #include "backup/uFileUtils.h"
 #include "config/SettingsPaths.h"
 #include "config/uBigIni.h"
@@ -26,25 +28,14 @@
 #include <csignal>
 
 using namespace orbitra;
-using orbitra::test::FakePlatform;
 using orbitra::test::readAll;
+using orbitra::test::Run;
+using orbitra::test::run;
+using orbitra::test::snapshot;
 using orbitra::test::noise;
 using orbitra::test::writeAll;
 
 namespace {
-
-struct Run {
-  int code = -1;
-  QByteArray output;
-};
-
-Run run(const QString& program, const QStringList& arguments) {
-  QProcess p;
-  p.setProcessChannelMode(QProcess::MergedChannels);
-  p.start(program, arguments);
-  if (!p.waitForStarted(10000) || !p.waitForFinished(60000)) return {};
-  return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAll()};
-}
 
 // The entry names of an archive, listed by `unzip -Z1` once `unzip -t` has tested it.
 QStringList entriesChecked(const QString& archive) {
@@ -55,29 +46,16 @@ QStringList entriesChecked(const QString& archive) {
       .split('\n', Qt::SkipEmptyParts);
 }
 
-QMap<QString, QByteArray> snapshot(const QString& folder) {
-  QMap<QString, QByteArray> out;
-  QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString path = it.next();
-    out.insert(QDir(folder).relativeFilePath(path), readAll(path));
-  }
-  return out;
-}
-
 // One tray form on private data, profile and backup folders, with a fake platform (clock 14 December
 // 2024 14:05:33, no pauses) and a sound file for each kind.
-struct Fixture {
-  QTemporaryDir dir;
-  FakePlatform platform;
+struct Fixture : test::TrayFixture {
   std::unique_ptr<TfrmMain> form;
   QString profile, backups;
 
   explicit Fixture(const QByteArray& config = QByteArray(), QDateTime clock = QDateTime()) {
     platform.clock = clock.isValid() ? clock : QDateTime(QDate(2024, 12, 14), QTime(14, 5, 33));
     if (!config.isEmpty()) writeAll(cfg(), config);
-    form = std::make_unique<TfrmMain>(platform, dir.filePath("data"));
-    form->FormCreate();
+    form = createForm();
     profile = dir.filePath("profile") + '/';
     backups = dir.filePath("backups") + '/';
     QDir().mkpath(profile);
@@ -96,7 +74,6 @@ struct Fixture {
     form->tmrUpdateTimer();  // the backup actions follow the profile folder
     platform.events.clear();
   }
-  QString cfg() const { return dir.filePath("data/Orbitra.cfg"); }
   QString sound(const char* name) const { return dir.filePath(QStringLiteral("sounds/") + QLatin1String(name)); }
   BackupsPage* page() const { return form->frmOrbitra()->backupsPage(); }
   QTreeWidget* list() const { return page()->lvBackups(); }

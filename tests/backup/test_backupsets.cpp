@@ -7,6 +7,7 @@
 #include "config/uBigIni.h"
 
 #include "TestData.h"
+#include "ZipTools.h"
 
 #include <QtTest>
 
@@ -14,86 +15,25 @@
 #include <csignal>
 
 using namespace orbitra;
+using orbitra::test::makeZip;
+using orbitra::test::pythonZipNames;
 using orbitra::test::readAll;
+using orbitra::test::Run;
+using orbitra::test::run;
+using orbitra::test::snapshot;
 using orbitra::test::noise;
 using orbitra::test::writeAll;
 
 namespace {
 
-struct Run {
-  int code = -1;
-  QByteArray output;
-};
-
-Run run(const QString& program, const QStringList& arguments) {
-  QProcess p;
-  p.setProcessChannelMode(QProcess::MergedChannels);
-  p.start(program, arguments);
-  if (!p.waitForStarted(10000) || !p.waitForFinished(60000)) return {};
-  return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAll()};
-}
-
-QString python() {
-  return QFileInfo::exists("/usr/bin/python3") ? QStringLiteral("/usr/bin/python3") : QStringLiteral("python3");
-}
-
 // The entry names of an archive, in central-directory order, read by Python's zipfile; the archive
 // must also pass `unzip -t` (an archive without entries is reported as empty).
 QStringList entriesChecked(const QString& archive) {
   const Run unzip = run(QStringLiteral("unzip"), {QStringLiteral("-t"), archive});
-  const Run names =
-      run(python(), {"-c", "import sys, zipfile; print('\\n'.join(zipfile.ZipFile(sys.argv[1]).namelist()))", archive});
-  const QStringList list = QString::fromUtf8(names.output).split('\n', Qt::SkipEmptyParts);
+  const QStringList list = pythonZipNames(archive);
   const bool ok = list.isEmpty() ? unzip.output.contains("zipfile is empty") : unzip.code == 0;
   return ok ? list : QStringList{"<unzip -t failed: " + QString::fromUtf8(unzip.output) + ">"};
 }
-
-// Every file under a folder with its content, to see that nothing changed.
-QMap<QString, QByteArray> snapshot(const QString& folder) {
-  QMap<QString, QByteArray> out;
-  QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString path = it.next();
-    out.insert(QDir(folder).relativeFilePath(path), readAll(path));
-  }
-  return out;
-}
-
-// An archive made by Python's zipfile: "name=content" entries, "crc:name=content" (a wrong CRC in
-// both headers) and "link:name=target" (a symbolic-link entry).
-const char* kMakeZip = R"PY(
-import sys, zipfile, struct
-path = sys.argv[1]
-bad = []
-with zipfile.ZipFile(path, 'w', zipfile.ZIP_DEFLATED) as z:
-    for item in sys.argv[2:]:
-        kind = ''
-        for k in ('crc:', 'link:'):
-            if item.startswith(k):
-                kind, item = k[:-1], item[len(k):]
-        name, _, content = item.partition('=')
-        info = zipfile.ZipInfo(name, date_time=(2024, 12, 14, 14, 5, 32))
-        info.compress_type = zipfile.ZIP_DEFLATED
-        if kind == 'link':
-            info.create_system = 3
-            info.external_attr = 0o120777 << 16
-        z.writestr(info, content.encode())
-        if kind == 'crc':
-            bad.append(name)
-data = bytearray(open(path, 'rb').read())
-with zipfile.ZipFile(path) as z:
-    for name in bad:
-        info = z.getinfo(name)
-        wrong = struct.pack('<I', info.CRC ^ 0xFFFFFFFF)
-        data[info.header_offset + 14:info.header_offset + 18] = wrong
-        pos = data.find(b'PK\x01\x02')
-        while pos >= 0:
-            n = struct.unpack('<H', data[pos + 28:pos + 30])[0]
-            if bytes(data[pos + 46:pos + 46 + n]) == name.encode():
-                data[pos + 16:pos + 20] = wrong
-            pos = data.find(b'PK\x01\x02', pos + 4)
-open(path, 'wb').write(bytes(data))
-)PY";
 
 using orbitra::test::FileSizeLimit;
 
@@ -115,10 +55,6 @@ class TestBackupSets : public QObject {
     QDir(at(name)).removeRecursively();
     QDir().mkpath(at(name));
     return at(name);
-  }
-  void makeZip(const QString& archive, const QStringList& items) {
-    const Run r = run(python(), QStringList{"-c", kMakeZip, archive} + items);
-    QVERIFY2(r.code == 0, r.output.constData());
   }
 
  private Q_SLOTS:

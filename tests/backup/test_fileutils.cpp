@@ -1,6 +1,7 @@
 #include "backup/uFileUtils.h"
 
 #include "TestData.h"
+#include "ZipTools.h"
 
 #include <QtTest>
 
@@ -8,76 +9,17 @@
 #include <csignal>
 
 using namespace orbitra;
+using orbitra::test::makeZip;
+using orbitra::test::python;
+using orbitra::test::pythonZipNames;
 using orbitra::test::readAll;
+using orbitra::test::Run;
+using orbitra::test::run;
 using orbitra::test::writeAll;
 
 Q_DECLARE_METATYPE(std::string)
 
 namespace {
-
-struct Run {
-  int code = -1;
-  QByteArray output;
-};
-
-// Debian's own interpreter, which setup-deps installs, when there is one (a wrapper earlier in PATH
-// may take a second to start).
-QString python() {
-  return QFileInfo::exists("/usr/bin/python3") ? QStringLiteral("/usr/bin/python3") : QStringLiteral("python3");
-}
-
-Run run(const QString& program, const QStringList& arguments) {
-  QProcess p;
-  p.setProcessChannelMode(QProcess::MergedChannels);
-  p.start(program, arguments);
-  if (!p.waitForStarted(10000) || !p.waitForFinished(60000)) return {};
-  return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAll()};
-}
-
-// Makes an archive with Python's zipfile: each entry is "name=content", "link:name=target" (a
-// symbolic-link entry), "crc:name=content" (stored with a wrong CRC) or "flip:name=content" (the
-// compressed bytes damaged).
-const char* kMakeZip = R"PY(
-import sys, zipfile, struct, zlib
-path = sys.argv[1]
-damage = []
-with zipfile.ZipFile(path, 'w', zipfile.ZIP_DEFLATED) as z:
-    for entry in sys.argv[2:]:
-        kind = ''
-        for k in ('link:', 'crc:', 'flip:'):
-            if entry.startswith(k):
-                kind, entry = k[:-1], entry[len(k):]
-        name, _, content = entry.partition('=')
-        info = zipfile.ZipInfo(name, date_time=(2024, 12, 14, 14, 5, 32))
-        info.compress_type = zipfile.ZIP_DEFLATED
-        if kind == 'link':
-            info.create_system = 3
-            info.external_attr = (0o120777 << 16)
-        z.writestr(info, content.encode() * (50 if kind == 'flip' else 1))
-        if kind in ('crc', 'flip'):
-            damage.append((kind, name))
-data = bytearray(open(path, 'rb').read())
-with zipfile.ZipFile(path) as z:
-    for kind, name in damage:
-        info = z.getinfo(name)
-        off = info.header_offset
-        if kind == 'crc':
-            wrong = struct.pack('<I', (info.CRC ^ 0xFFFFFFFF) & 0xFFFFFFFF)
-            data[off + 14:off + 18] = wrong
-            pos = 0
-            while True:
-                pos = data.find(b'PK\x01\x02', pos)
-                if pos < 0: break
-                nlen = struct.unpack('<H', data[pos + 28:pos + 30])[0]
-                if bytes(data[pos + 46:pos + 46 + nlen]) == name.encode():
-                    data[pos + 16:pos + 20] = wrong
-                pos += 4
-        else:
-            nlen, xlen = struct.unpack('<HH', data[off + 26:off + 30])
-            start = off + 30 + nlen + xlen
-            data[start + 2] ^= 0x55
-open(path, 'wb').write(bytes(data))
-)PY";
 
 QStringList filesUnder(const QString& folder) {
   QStringList out;
@@ -100,17 +42,6 @@ class TestFileUtils : public QObject {
   QTemporaryDir fDir;
   QString at(const QString& name) const { return fDir.filePath(name); }
   std::string sat(const QString& name) const { return at(name).toStdString(); }
-
-  QStringList zipNames(const QString& archive) {
-    const Run r = run(
-        python(), {"-c", "import sys, zipfile; print('\\n'.join(zipfile.ZipFile(sys.argv[1]).namelist()))", archive});
-    return QString::fromUtf8(r.output).split('\n', Qt::SkipEmptyParts);
-  }
-
-  void makeZip(const QString& archive, const QStringList& specs) {
-    const Run r = run(python(), QStringList{"-c", kMakeZip, archive} + specs);
-    QVERIFY2(r.code == 0, r.output.constData());
-  }
 
 private Q_SLOTS:
   void initTestCase() {
@@ -207,7 +138,7 @@ private Q_SLOTS:
     const QString archive = at("out/made.zip");
     QVERIFY(QDir().mkpath(at("out")));
     CreateZipArchive(archive.toStdString(), sat(base), list);
-    QCOMPARE(zipNames(archive), entries);
+    QCOMPARE(pythonZipNames(archive), entries);
     const Run pythonTest = run(python(), {"-m", "zipfile", "-t", archive});
     QVERIFY2(pythonTest.code == 0, pythonTest.output.constData());
     const Run unzip = run("unzip", {"-t", archive});

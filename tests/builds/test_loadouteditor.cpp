@@ -3,6 +3,7 @@
 #include "../shell/WhenModal.h"
 #include "FakePlatform.h"
 #include "TestData.h"
+#include "Widgets.h"
 #include "builds/LoadOutEditorHost.h"
 #include "builds/uDLGExportToEvochron.h"
 #include "builds/uLoadOutEditor.h"
@@ -31,6 +32,8 @@
 #include <memory>
 
 using namespace orbitra;
+using orbitra::test::child;
+using orbitra::test::labelOf;
 using orbitra::test::FakePlatform;
 using orbitra::test::whenModal;
 using orbitra::test::writeAll;
@@ -39,24 +42,10 @@ Q_DECLARE_METATYPE(orbitra::Platform::Answer)
 
 namespace {
 
-template <typename T>
-T* child(QWidget* form, const QString& name) {
-  T* found = form->findChild<T*>(name);
-  if (!found) qWarning("no %s named %s", T::staticMetaObject.className(), qPrintable(name));
-  return found;
-}
-
 QStringList items(const QComboBox* box) {
   QStringList list;
   for (int i = 0; i < box->count(); ++i) list.append(box->itemText(i));
   return list;
-}
-
-// The caption of the label that names a control (its buddy).
-QString labelOf(QWidget* form, QWidget* control) {
-  for (QLabel* label : form->findChildren<QLabel*>())
-    if (label->buddy() == control) return label->text();
-  return QStringLiteral("<no label>");
 }
 
 QImage imageOf(const QLabel* label) { return label->pixmap().toImage().convertToFormat(QImage::Format_ARGB32); }

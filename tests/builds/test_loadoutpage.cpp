@@ -2,6 +2,7 @@
 
 #include "FakePlatform.h"
 #include "TestData.h"
+#include "Widgets.h"
 #include "builds/LoadOutFile.h"
 #include "builds/LoadOutPage.h"
 #include "gamedata/uGameData.h"
@@ -21,24 +22,13 @@
 #include <memory>
 
 using namespace orbitra;
+using orbitra::test::child;
+using orbitra::test::labelOf;
 using orbitra::test::FakePlatform;
 using orbitra::test::readAll;
 using orbitra::test::writeAll;
 
 namespace {
-
-template <typename T>
-T* child(QWidget* form, const QString& name) {
-  T* found = form->findChild<T*>(name);
-  if (!found) qWarning("no %s named %s", T::staticMetaObject.className(), qPrintable(name));
-  return found;
-}
-
-QString labelOf(QWidget* form, QWidget* control) {
-  for (QLabel* label : form->findChildren<QLabel*>())
-    if (label->buddy() == control) return label->text();
-  return QStringLiteral("<no label>");
-}
 
 QString n2(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
 

@@ -6,6 +6,7 @@
 #include "FakePlatform.h"
 #include "FileSizeLimit.h"
 #include "TestData.h"
+#include "TrayFixture.h"
 #include "shell/OrbitraApplication.h"
 #include "shell/uMain.h"
 #include "window/BackupsPage.h"
@@ -26,7 +27,6 @@
 #include <cstring>
 
 using namespace orbitra;
-using orbitra::test::FakePlatform;
 using orbitra::test::readAll;
 using orbitra::test::noise;
 using orbitra::test::writeAll;
@@ -44,17 +44,14 @@ QByteArray saveData(qint64 cash) {
 }
 
 // One tray form with its (hidden) Orbitra window on private data, profile and backup folders.
-struct Fixture {
-  QTemporaryDir dir;
-  FakePlatform platform;
+struct Fixture : test::TrayFixture {
   std::unique_ptr<TfrmMain> form;
 
   explicit Fixture(const QString& backupFolder = QString()) {
     platform.clock = QDateTime(QDate(2024, 12, 14), QTime(14, 5, 33));
     QDir().mkpath(profile());
     QDir().mkpath(backups(backupFolder));
-    form = std::make_unique<TfrmMain>(platform, data());
-    form->FormCreate();
+    form = createForm();
     form->fOptions.LegacyProfile = profile().toStdString();
     form->fOptions.BackupDir = backups(backupFolder).toStdString();
     writeAll(sound(), "RIFF");
@@ -62,8 +59,6 @@ struct Fixture {
     form->tmrUpdateTimer();
     platform.events.clear();
   }
-  QString data() const { return dir.filePath(QStringLiteral("data")); }
-  QString cfg() const { return data() + QStringLiteral("/Orbitra.cfg"); }
   QString profile() const { return dir.filePath(QStringLiteral("profile")); }
   QString savedata() const { return profile() + QStringLiteral("/savedata.txt"); }
   QString backups(const QString& folder = QString()) const {

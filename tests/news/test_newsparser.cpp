@@ -1,5 +1,6 @@
 #include "news/NewsParser.h"
 
+#include "NewsReference.h"
 #include "TestData.h"
 
 #include <QtTest>
@@ -9,6 +10,7 @@
 #include <random>
 
 using namespace orbitra;
+using orbitra::test::referenceParse;
 
 Q_DECLARE_METATYPE(std::string)
 Q_DECLARE_METATYPE(orbitra::NewsPage)
@@ -33,27 +35,6 @@ std::string bytes(const char* text, std::size_t size) { return std::string(text,
 QByteArray show(const std::string& s) {
   QByteArray b = QByteArray::fromStdString(s.size() > 200 ? s.substr(0, 200) + "..." : s);
   return b.toPercentEncoding(" []()<>,:;!?*#'");
-}
-
-// The parsing steps taken literally with the shared text helpers, to hold the parser to them.
-std::optional<NewsEntry> referenceParse(const std::string& line) {
-  if (Trim(line).empty()) return std::nullopt;
-  const auto pos = [](const std::string& s, char c) {
-    const std::size_t p = s.find(c);
-    return p == std::string::npos ? 0 : static_cast<int>(p) + 1;
-  };
-  std::string l = line;
-  const std::string t = CopyRange(l, pos(l, '['), pos(l, ']'));
-  l = ReplaceAll(l, t, "");
-  const std::string d = CopyRange(l, pos(l, '('), pos(l, ')'));
-  l = ReplaceAll(l, d, "");
-  const std::string x = CopyRange(l, pos(l, '<'), pos(l, '>'));
-  l = ReplaceAll(l, x, "");
-  const std::string w = CopyRange(l, pos(l, '('), pos(l, ')'));
-  const auto strip = [](const std::string& s, const char* open, const char* close) {
-    return Trim(ReplaceAll(ReplaceAll(s, open, ""), close, ""));
-  };
-  return NewsEntry{strip(t, "[", "]"), strip(d, "(", ")"), strip(x, "<", ">"), strip(w, "(", ")")};
 }
 
 QByteArray describe(const std::optional<NewsEntry>& e) {

@@ -1,6 +1,8 @@
 #include "config/SettingsPaths.h"
 #include "platform/posix/PosixPlatform.h"
 
+#include "LoopbackServer.h"
+#include "SilentDialogs.h"
 #include "TestData.h"
 
 #include <QTcpServer>
@@ -16,20 +18,12 @@ using orbitra::test::writeAll;
 namespace {
 
 // PosixPlatform with the interaction methods stubbed and the desktop seams recorded.
-class TestablePlatform : public PosixPlatform {
+class TestablePlatform : public test::SilentDialogs<PosixPlatform> {
 public:
   QList<QUrl> opened;
   QList<QStringList> started;  // program, then its arguments
   QString wine;                // what findProgram("wine") answers; empty: not installed
   bool realStart = false;
-
-  void showBalloon(QSystemTrayIcon*, const QString&, const QString&, int) override {}
-  void showWarning(const QString&, const QString&) override {}
-  void showMessage(const QString&) override {}
-  Answer ask(const QString&) override { return Answer::No; }
-  QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
-  QString saveFileName(const QString&, const QString&, const QString&, const QString&) override { return {}; }
-  QString existingDirectory(const QString&, const QString&) override { return {}; }
 
 protected:
   bool openWithDesktop(const QUrl& url) override {
@@ -45,30 +39,13 @@ protected:
   }
 };
 
-// A small HTTP/1.1 server on the loopback interface, in this thread.
-class LoopbackServer : public QObject {
+// The answers the download tests need, by path.
+class LoopbackServer : public test::LoopbackHttpServer {
 public:
-  LoopbackServer() {
-    QVERIFY(fServer.listen(QHostAddress::LocalHost));
-    connect(&fServer, &QTcpServer::newConnection, this, [this] {
-      while (QTcpSocket* s = fServer.nextPendingConnection()) {
-        connect(s, &QTcpSocket::readyRead, this, [this, s] { serve(s); });
-        connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
-      }
-    });
-  }
-  QString url(const QString& path) const {
-    return QStringLiteral("http://127.0.0.1:%1%2").arg(fServer.serverPort()).arg(path);
-  }
   QStringList requests;
 
 private:
-  void serve(QTcpSocket* s) {
-    QByteArray& buffer = fBuffers[s];
-    buffer += s->readAll();
-    if (!buffer.contains("\r\n\r\n")) return;
-    const QString path = QString::fromLatin1(buffer.split(' ').value(1));
-    buffer.clear();
+  void answer(QTcpSocket* s, const QString& path) override {
     requests << path;
     auto reply = [s](const QByteArray& status, const QByteArray& body, const QByteArray& headers = {},
                      bool length = true) {
@@ -98,8 +75,6 @@ private:
     else
       reply("500 Internal Server Error", "");
   }
-  QTcpServer fServer;
-  QHash<QTcpSocket*, QByteArray> fBuffers;
 };
 
 QString soundFile(int n) { return QStringLiteral(ORBITRA_SOUNDS_DIR "/alert%1.wav").arg(n); }

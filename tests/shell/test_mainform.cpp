@@ -2,6 +2,7 @@
 
 #include "FakePlatform.h"
 #include "TestData.h"
+#include "TrayFixture.h"
 #include "config/uBigIni.h"
 #include "shell/OrbitraApplication.h"
 #include "shell/uMain.h"
@@ -16,22 +17,13 @@
 #include <QtTest>
 
 using namespace orbitra;
-using orbitra::test::FakePlatform;
 
 namespace {
 
 // One tray form on a private data folder, with a fake platform and no pauses.
-struct Fixture {
-  QTemporaryDir dir;
-  FakePlatform platform;
-  QString data() const { return dir.filePath(QStringLiteral("data")); }
-  QString cfg() const { return data() + QStringLiteral("/Orbitra.cfg"); }
+struct Fixture : test::TrayFixture {
   QString bak() const { return data() + QStringLiteral("/Orbitra.bak"); }
-  std::unique_ptr<TfrmMain> start() {
-    auto form = std::make_unique<TfrmMain>(platform, data());
-    form->FormCreate();
-    return form;
-  }
+  std::unique_ptr<TfrmMain> start() { return createForm(); }
 };
 
 // A menu as text, one line per entry: "-" for a separator, sub-menus indented.

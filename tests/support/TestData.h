@@ -2,7 +2,9 @@
 // Finding fixtures and making scratch folders in tests.
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QMap>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -37,6 +39,17 @@ inline QByteArray noise(int size) {
   quint32 x = 7;
   for (char& c : b) c = char((x = x * 1664525u + 1013904223u) >> 24);
   return b;
+}
+
+// Every file under a folder with its content, to see that nothing changed.
+inline QMap<QString, QByteArray> snapshot(const QString& folder) {
+  QMap<QString, QByteArray> out;
+  QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString path = it.next();
+    out.insert(QDir(folder).relativeFilePath(path), readAll(path));
+  }
+  return out;
 }
 
 }  // namespace orbitra::test

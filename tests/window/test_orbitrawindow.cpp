@@ -3,6 +3,7 @@
 
 #include "FakePlatform.h"
 #include "TestData.h"
+#include "TrayFixture.h"
 #include "config/uBigIni.h"
 #include "shell/OrbitraApplication.h"
 #include "shell/uMain.h"
@@ -18,16 +19,10 @@
 #include <QtTest>
 
 using namespace orbitra;
-using orbitra::test::FakePlatform;
 
 namespace {
 
-struct Fixture {
-  QTemporaryDir dir;
-  FakePlatform platform;
-
-  QString data() const { return dir.filePath(QStringLiteral("data")); }
-  QString cfg() const { return data() + QStringLiteral("/Orbitra.cfg"); }
+struct Fixture : test::TrayFixture {
   QString profile() const { return dir.filePath(QStringLiteral("profile")); }
   QString pilots() const { return profile() + QStringLiteral("/pilotnames.sw"); }
 
@@ -40,9 +35,7 @@ struct Fixture {
       ini.WriteString("Directories", "LegacyProfile", profile().toStdString() + "/");
       ini.Close();
     }
-    auto form = std::make_unique<TfrmMain>(platform, data());
-    form->FormCreate();
-    return form;
+    return createForm();
   }
 };
 
