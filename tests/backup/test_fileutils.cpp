@@ -250,7 +250,7 @@ private Q_SLOTS:
   }
 
   void refusedArchives_data() {
-    QTest::addColumn<QStringList>("specs");
+    QTest::addColumn<QStringList>("entryNotes");
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QString>("reason");
     QTest::newRow("parent segment") << QStringList{"ok.txt=1", "../escaped.txt=x"} << "../escaped.txt"
@@ -273,13 +273,13 @@ private Q_SLOTS:
                                                  << "clashes";
   }
   void refusedArchives() {
-    QFETCH(QStringList, specs);
+    QFETCH(QStringList, entryNotes);
     QFETCH(QString, entry);
     QFETCH(QString, reason);
     QDir(at("hostile")).removeRecursively();
     QVERIFY(QDir().mkpath(at("hostile/profile")));
     QVERIFY(writeAll(at("hostile/profile/ok.txt"), "original"));
-    makeZip(at("hostile/bad.zip"), specs);
+    makeZip(at("hostile/bad.zip"), entryNotes);
     try {
       ExtractZipArchive(sat("hostile/bad.zip"), sat("hostile/profile"));
       QFAIL("the archive was accepted");

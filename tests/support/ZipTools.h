@@ -84,8 +84,8 @@ with zipfile.ZipFile(path) as z:
 open(path, 'wb').write(bytes(data))
 )PY";
 
-inline void makeZip(const QString& archive, const QStringList& specs) {
-  const Run r = run(python(), QStringList{"-c", kMakeZip, archive} + specs);
+inline void makeZip(const QString& archive, const QStringList& entryNotes) {
+  const Run r = run(python(), QStringList{"-c", kMakeZip, archive} + entryNotes);
   QVERIFY2(r.code == 0, r.output.constData());
 }
 
