@@ -16,7 +16,7 @@ fail() {
 }
 
 # A developer without a validator gets a skip; CI must have them all (scripts/setup-deps).
-for tool in desktop-file-validate appstreamcli dpkg-deb dpkg-shlibdeps python3; do
+for tool in desktop-file-validate appstreamcli dpkg-deb dpkg-shlibdeps python3 groff; do
   command -v "$tool" >/dev/null && continue
   [ "${CI:-}" = true ] && fail "$tool is missing (scripts/setup-deps installs it)"
   echo "SKIP: $tool is not installed"
@@ -58,6 +58,20 @@ for check in "validate --no-net --pedantic $metainfo" "validate-tree --no-net --
   # shellcheck disable=SC2086  # the words of the command
   appstreamcli $check >validate.log 2>&1 || { cat validate.log; fail "appstreamcli $check"; }
   grep "^ *[IP]: " validate.log || true
+done
+
+echo "== manual pages"
+for page in orbitra orbitra-cli; do
+  man=$stage/share/man/man1/$page.1.gz
+  [ -s "$man" ] || fail "share/man/man1/$page.1.gz is missing"
+  # -ww: every groff warning, so a mistyped request or escape shows up here.
+  gzip -dc "$man" | groff -man -ww -z -Tutf8 >groff.log 2>&1 || { cat groff.log; fail "groff on $page.1"; }
+  [ -s groff.log ] && { cat groff.log; fail "groff warns on $page.1"; }
+  # Whole texts, not pipes into grep -q: under pipefail an early grep could fail the writer.
+  source=$(gzip -dc "$man")
+  shown=$(groff -man -Tutf8 -P-cbou <<<"$source" 2>/dev/null)
+  grep -q "^ *$page .*--version" <<<"$shown" || fail "$page.1 shows no --version"
+  grep -q "^\\.TH .*\"Orbitra $version\"" <<<"$source" || fail "$page.1 does not carry version $version"
 done
 
 echo "== installed programs"
@@ -134,7 +148,7 @@ dpkg-deb -c "$deb" | awk '{ name = $6; for (i = 7; i <= NF; i++) name = name " "
 for entry in "./usr/bin/orbitra -> ../lib/orbitra/orbitra" ./usr/bin/orbitra-cli ./usr/lib/orbitra/orbitra \
   ./usr/lib/orbitra/Sounds/alert1.wav ./usr/lib/orbitra/Sounds/alert7.wav "./usr/share/applications/$app_id.desktop" \
   "./usr/share/icons/hicolor/scalable/apps/$app_id.svg" "./usr/share/metainfo/$app_id.metainfo.xml" \
-  ./usr/share/doc/orbitra/copyright; do
+  ./usr/share/doc/orbitra/copyright ./usr/share/man/man1/orbitra.1.gz ./usr/share/man/man1/orbitra-cli.1.gz; do
   grep -qxF "$entry" contents.log || { cat contents.log; fail "the package lacks $entry"; }
 done
 [ "$(dpkg-deb -f "$deb" Package)" = orbitra ] || fail "package name"
