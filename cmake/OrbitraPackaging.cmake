@@ -4,6 +4,19 @@
 # dpkg-shlibdeps (dpkg-dev); the packages named below are those it cannot see in the executables.
 if(NOT WIN32)
   install(FILES ${CMAKE_CURRENT_LIST_DIR}/packaging/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/orbitra)
+  # The package's history, newest first, in Debian's changelog format: a new version gets its entry
+  # here (the install test checks that the newest entry is PROJECT_VERSION). Compressed with -n, so
+  # builds repeat.
+  find_program(ORBITRA_GZIP gzip REQUIRED)
+  set(changelog ${PROJECT_BINARY_DIR}/packaging/changelog)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/packaging/changelog.in ${changelog} @ONLY)
+  add_custom_command(
+    OUTPUT ${changelog}.gz
+    COMMAND ${ORBITRA_GZIP} -9 -n -c ${changelog} > ${changelog}.gz
+    DEPENDS ${changelog}
+    VERBATIM)
+  add_custom_target(orbitra_changelog ALL DEPENDS ${changelog}.gz)
+  install(FILES ${changelog}.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/orbitra)
 endif()
 
 set(CPACK_PACKAGE_NAME orbitra)
@@ -18,7 +31,8 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
+# Not "games": Debian keeps that section for the games themselves (in /usr/games).
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Qt loads the SVG icon engine and image plugins at run time: they draw every icon. A linker that

@@ -43,6 +43,12 @@ done
 for f in "$desktop" "$icon" "$metainfo" "$stage/share/doc/orbitra/copyright"; do
   [ -s "$f" ] || fail "${f#"$stage"/} is missing"
 done
+# The newest changelog entry is this version.
+changelog=$stage/share/doc/orbitra/changelog.gz
+[ -s "$changelog" ] || fail "share/doc/orbitra/changelog.gz is missing"
+gzip -dc "$changelog" >changelog
+newest=$(dpkg-parsechangelog -l changelog -S Version) || fail "dpkg-parsechangelog cannot read the changelog"
+[ "$newest" = "$version" ] || fail "the newest changelog entry is $newest, not $version"
 grep -qx "Icon=$app_id" "$desktop" || fail "the desktop entry does not name the icon $app_id"
 grep -qx "Exec=orbitra" "$desktop" || fail "the desktop entry does not start orbitra"
 grep -q "<id>$app_id</id>" "$metainfo" || fail "the metainfo id is not $app_id"
@@ -148,12 +154,12 @@ dpkg-deb -c "$deb" | awk '{ name = $6; for (i = 7; i <= NF; i++) name = name " "
 for entry in "./usr/bin/orbitra -> ../lib/orbitra/orbitra" ./usr/bin/orbitra-cli ./usr/lib/orbitra/orbitra \
   ./usr/lib/orbitra/Sounds/alert1.wav ./usr/lib/orbitra/Sounds/alert7.wav "./usr/share/applications/$app_id.desktop" \
   "./usr/share/icons/hicolor/scalable/apps/$app_id.svg" "./usr/share/metainfo/$app_id.metainfo.xml" \
-  ./usr/share/doc/orbitra/copyright ./usr/share/man/man1/orbitra.1.gz ./usr/share/man/man1/orbitra-cli.1.gz; do
+  ./usr/share/doc/orbitra/copyright ./usr/share/doc/orbitra/changelog.gz ./usr/share/man/man1/orbitra.1.gz ./usr/share/man/man1/orbitra-cli.1.gz; do
   grep -qxF "$entry" contents.log || { cat contents.log; fail "the package lacks $entry"; }
 done
 [ "$(dpkg-deb -f "$deb" Package)" = orbitra ] || fail "package name"
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "package version $(dpkg-deb -f "$deb" Version)"
-[ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "package section"
+[ "$(dpkg-deb -f "$deb" Section)" = utils ] || fail "package section"
 depends=$(dpkg-deb -f "$deb" Depends)
 # One library dpkg-shlibdeps finds, and the SVG plugins the icons need.
 for dep in libqt6widgets6 libqt6svg6; do
