@@ -56,7 +56,7 @@ void runBackup(TfrmMain& form, BackupKind kind) {
   } else if (!result.kept && !result.error.empty()) {
     // The archive could not be written (a full disk, a missing or read-only backup folder): the
     // earlier archive of that name is still there, but the player must know this one is missing.
-    form.platform().showWarning(QStringLiteral("Error"), QString::fromStdString(result.error));
+    form.sysAppPropException(QString::fromStdString(result.error));
   }
   form.tmrUpdateBUListTimer();
 }
