@@ -115,6 +115,13 @@ e2e_init() {
 # Window ids of a class that are mapped.
 e2e_windows() { xdotool search --onlyvisible --class "$1" 2>/dev/null; }
 
+# "WIDTH HEIGHT" of window ID; nothing when it is gone.
+e2e_window_size() {
+  local geometry
+  geometry=$(xdotool getwindowgeometry --shell "$1" 2>/dev/null) || return 0
+  awk -F= '$1 == "WIDTH" { w = $2 } $1 == "HEIGHT" { h = $2 } END { if (w != "") print w, h }' <<<"$geometry"
+}
+
 e2e_start_x() {
   local fdfile=$E2E_WORK/display
   # -displayfd: the server takes the first free display number and writes it down.

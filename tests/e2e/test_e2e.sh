@@ -33,7 +33,7 @@ e2e_wait 30 "no tray icon in trayer" eval '[ -n "$(e2e_tray_icon_centre)" ]'
 splash_shown() {
   local w
   for w in $(e2e_windows orbitra); do
-    [[ $(xdotool getwindowgeometry "$w" 2>/dev/null) == *'Geometry: 512x256'* ]] && return 0
+    [ "$(e2e_window_size "$w")" = "512 256" ] && return 0
   done
   return 1
 }
@@ -62,10 +62,10 @@ e2e_note "cargo full: $(e2e_loud_seconds "$recording" "$filled_at") s of sound r
 # --- an on-demand backup from the tray menu ------------------------------------------------------
 archive=$E2E_DATA/Backups/ProfileBU_Pilot1.zip
 menu_open() {
-  local w
+  local w width height
   for w in $(e2e_windows orbitra); do
-    xdotool getwindowgeometry "$w" 2>/dev/null | awk '/Geometry:/ { split($2, g, "x"); exit !(g[2] > 200 && g[1] < 500) }' &&
-      return 0
+    read -r width height < <(e2e_window_size "$w") || continue
+    [ "$height" -gt 200 ] && [ "$width" -lt 500 ] && return 0
   done
   return 1
 }
