@@ -5,6 +5,7 @@
 
 #include "FakePlatform.h"
 #include "FileSizeLimit.h"
+#include "SaveData.h"
 #include "TestData.h"
 #include "TrayFixture.h"
 #include "shell/OrbitraApplication.h"
@@ -34,14 +35,7 @@ using orbitra::test::writeAll;
 namespace {
 
 // The realistic export file with its cash line set.
-QByteArray saveData(qint64 cash) {
-  QList<QByteArray> lines = readAll(test::dataPath(QStringLiteral("savedata.txt"))).split('\n');
-  for (QByteArray& l : lines)
-    if (l.endsWith('\r')) l.chop(1);
-  while (lines.size() > 192) lines.removeLast();
-  lines[2] = QByteArray::number(cash);
-  return lines.join("\r\n") + "\r\n";
-}
+QByteArray saveData(qint64 cash) { return test::SaveData().cash(cash).bytes(); }
 
 // One tray form with its (hidden) Orbitra window on private data, profile and backup folders.
 struct Fixture : test::TrayFixture {

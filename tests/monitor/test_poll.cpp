@@ -2,6 +2,7 @@
 // polls, what the pages show, the alerts with their order, cash tracking and failure containment.
 
 #include "FakePlatform.h"
+#include "SaveData.h"
 #include "TestData.h"
 #include "config/uBigIni.h"
 #include "resources/ImageLists.h"
@@ -29,31 +30,9 @@
 
 using namespace orbitra;
 using orbitra::test::FakePlatform;
+using orbitra::test::SaveData;
 
 namespace {
-
-// The realistic fixture, with lines changed per test.
-struct SaveData {
-  QList<QByteArray> lines;
-  SaveData() {
-    lines = test::readAll(test::dataPath(QStringLiteral("savedata.txt"))).split('\n');
-    for (QByteArray& l : lines)
-      if (l.endsWith('\r')) l.chop(1);
-    while (lines.size() > 192) lines.removeLast();
-  }
-  SaveData& set(int line, const QByteArray& text) {
-    lines[line] = text;
-    return *this;
-  }
-  SaveData& cash(qint64 value) { return set(2, QByteArray::number(value)); }
-  // A hold of slotCount bays holding the given "CODE - count" lines from bay 1 on, the rest empty.
-  SaveData& hold(int slotCount, const QList<QByteArray>& bays) {
-    set(77, QByteArray::number(slotCount));
-    for (int i = 0; i < 10; ++i) set(3 + i, i < bays.size() ? bays[i] : QByteArray());
-    return *this;
-  }
-  QByteArray bytes() const { return lines.join("\r\n") + "\r\n"; }
-};
 
 // A platform whose regional time format cannot be read: a failure inside a display step.
 class BrokenClockPlatform : public FakePlatform {
