@@ -7,25 +7,33 @@
 
 #include <csignal>
 
+namespace {
+
+// The real program, offscreen, on its own data folder.
+void startOrbitra(QProcess& process, const QString& data) {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  process.setProcessEnvironment(env);
+  process.start(QStringLiteral(ORBITRA_BINARY), {QStringLiteral("--data-dir"), data});
+}
+
+}  // namespace
+
 class TestMainProcess : public QObject {
   Q_OBJECT
 private Q_SLOTS:
   void sigtermSavesLikeExit() {
     QTemporaryDir dir;
     const QString data = dir.filePath(QStringLiteral("data"));
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     QProcess first;
-    first.setProcessEnvironment(env);
-    first.start(QStringLiteral(ORBITRA_BINARY), {QStringLiteral("--data-dir"), data});
+    startOrbitra(first, data);
     QVERIFY(first.waitForStarted());
     // Start-up takes about 4.6 s of splash pauses; the data folder appears at its beginning.
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(data + QStringLiteral("/Backups")).isDir(), 10000);
     QTest::qWait(5000);
 
     QProcess second;
-    second.setProcessEnvironment(env);
-    second.start(QStringLiteral(ORBITRA_BINARY), {QStringLiteral("--data-dir"), data});
+    startOrbitra(second, data);
     QVERIFY(second.waitForFinished(20000));
     QCOMPARE(second.exitCode(), 0);
     QCOMPARE(first.state(), QProcess::Running);
@@ -49,11 +57,8 @@ private Q_SLOTS:
     QVERIFY(QDir().mkpath(data));
     QVERIFY(orbitra::test::writeAll(data + QStringLiteral("/Orbitra.cfg"),
                                     "[Graph]\r\nValue10=777\r\nValue49=4242\r\nValue50=5000\r\n"));
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     QProcess orbitra;
-    orbitra.setProcessEnvironment(env);
-    orbitra.start(QStringLiteral(ORBITRA_BINARY), {QStringLiteral("--data-dir"), data});
+    startOrbitra(orbitra, data);
     QVERIFY(orbitra.waitForStarted());
     // The sub-folders are made at the beginning of the 4.6 s start-up.
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(data + QStringLiteral("/Tours")).isDir(), 10000);
