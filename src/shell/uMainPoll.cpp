@@ -53,40 +53,40 @@ void TfrmMain::PollDisplay() {
   EarningsPage* earnings = fOrbitra->earningsPage();
   const int64_t cash = fData.Player.Cash;
 
-  // 1. The cargo list is refilled below; its selection is put back afterwards.
+  // The cargo list is refilled below; its selection is put back afterwards.
   const int cargoSelected = cargo->lvCargo()->selectedRow();
   cargo->lvCargo()->clear();
 
-  // 2. Cash goal and its alert.
+  // Cash goal and its alert.
   const int64_t goal = fCash.DefaultGoal(cash);
   earnings->setGoalProgress(goal, cash);
   RunAlertSteps(fAlerts.CheckCashGoal(cash, goal));
 
-  // 3, 4. History, chart and log when the cash changed; the baseline moves on.
+  // History, chart and log when the cash changed; the baseline moves on.
   if (const std::optional<CashChange> change = fCash.Record(cash)) {
     earnings->rebuildChart(fCash.fCashHistory);
     const QString stamp = QLocale().toString(fPlatform.now().time(), fPlatform.longTimeFormat());
     earnings->logChange(*change, stamp);
   }
 
-  // 5.
+  // The cash and top-cash figures.
   earnings->setCashTexts(cash, fCash.fTopCash);
 
-  // 6. A row that fails keeps the rows before it; the summary still follows.
+  // The cargo rows: a row that fails keeps the rows before it; the summary still follows.
   const CargoFigures figures = ComputeCargoFigures(fData);
   try {
     cargo->fillRows(fData);
   } catch (...) {
   }
 
-  // 7, 8.
+  // The cargo summary, with the selection put back, and the cargo alerts.
   cargo->showSummary(figures, fData.Cargo.SlotCount, cargoSelected);
   RunAlertSteps(fAlerts.CheckCargo(figures, fData.Cargo.SlotCount));
 
-  // 9.
+  // The 27 local prices, with the selection put back.
   fOrbitra->economyPage()->refill(fData);
 
-  // 10, 11. The load-out and pilot pages never hold the poll up.
+  // The load-out and pilot pages never hold the poll up.
   try {
     fOrbitra->refreshLoadOutPage(fData);
   } catch (...) {
