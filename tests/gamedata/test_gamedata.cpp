@@ -394,9 +394,9 @@ class TestGameData : public QObject {
     QTest::addColumn<Changes>("changes");
     QTest::addColumn<int>("errorLine");
     QTest::addColumn<QByteArray>("errorText");
-    QTest::addColumn<bool>("pilotUpdated");  // step 2
-    QTest::addColumn<bool>("bayUpdated");    // step 13
-    QTest::addColumn<bool>("priceUpdated");  // step 16
+    QTest::addColumn<bool>("pilotUpdated");  // the pilot name: derived before any number
+    QTest::addColumn<bool>("bayUpdated");    // the first bay's code
+    QTest::addColumn<bool>("priceUpdated");  // the first of the file's prices
     QTest::newRow("cash") << Changes{{2, "12,34x"}} << 2 << QByteArray("12,34x") << true << false << false;
     QTest::newRow("cash over 32 bits") << Changes{{2, "2,147,483,648"}} << 2 << QByteArray("2,147,483,648") << true
                                        << false << false;
@@ -426,7 +426,7 @@ class TestGameData : public QObject {
     QCOMPARE(data.Player.PilotName == "Mara Quillon", pilotUpdated);
     QCOMPARE(data.Cargo.Bays[0].Code == "FOOD", bayUpdated);
     QCOMPARE(data.Economy.Prices.Items[0].Code == "FOOD", priceUpdated);
-    QCOMPARE(data.Economy.Prices.Items[20].Code.empty(), true);  // step 17 never ran
+    QCOMPARE(data.Economy.Prices.Items[20].Code.empty(), true);  // the derived goods come last and never ran
     QCOMPARE(rawOut.PilotName, std::string());
   }
 
