@@ -19,9 +19,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const UpdateDescriptor d = ReadUpdateDescriptor(file, "https://maker.example/");
   if (d.ReleaseNotes.size() > static_cast<size_t>(TBigIniFile::MaxListItems)) std::abort();
+  // The store ends a line at LF or CR LF only, so a value never holds a line feed; a lone CR is
+  // an ordinary byte of the value, kept as the file has it.
   for (const std::string& line : d.ReleaseNotes)
-    if (line.find_first_of("\r\n") != std::string::npos) std::abort();
-  if (d.Version.find_first_of("\r\n") != std::string::npos) std::abort();
+    if (line.find('\n') != std::string::npos) std::abort();
+  if (d.Version.find('\n') != std::string::npos) std::abort();
 
   for (const std::string* address : {&d.URL, &d.AppURL}) {
     if (!IsWebAddress(*address)) continue;
