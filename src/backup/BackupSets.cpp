@@ -102,10 +102,16 @@ std::string BeforeRestoreArchiveName(const std::string& backupFolder, const std:
 RestoreResult RestoreBackup(const std::string& archive, const std::string& profileFolder,
                             const std::string& backupFolder, const std::string& stamp) {
   // An empty setting would make the restore write into whatever the current folder is.
-  if (profileFolder.empty()) throw ArchiveError("Cannot restore \"" + archive + "\": no profile folder is set");
+  if (profileFolder.empty())
+    throw RestoreRefused(RestoreRefused::Reason::NoProfileFolder,
+                         "Cannot restore \"" + archive + "\": no profile folder is set");
   const std::string profile = AddTrailingPathDelimiter(profileFolder);
   RestoreResult result;
-  result.written = ZipExtractionTargets(archive, profile);  // checks the whole archive first
+  try {
+    result.written = ZipExtractionTargets(archive, profile);  // checks the whole archive first
+  } catch (const ArchiveError& e) {
+    throw RestoreRefused(RestoreRefused::Reason::Archive, e.what());
+  }
   if (result.written.empty() && !FileExists(archive)) return result;
   for (const std::string& target : result.written)
     if (FileExists(target)) result.replaced.push_back(target);
@@ -118,7 +124,11 @@ RestoreResult RestoreBackup(const std::string& archive, const std::string& profi
                                e.what() + ")");
     }
   }
-  ExtractZipArchive(archive, profile);
+  try {
+    ExtractZipArchive(archive, profile);
+  } catch (const ArchiveError& e) {
+    throw RestoreIncomplete(e.what(), result.safetyArchive);
+  }
   return result;
 }
 

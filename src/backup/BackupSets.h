@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace orbitra {
 
@@ -54,10 +55,37 @@ BackupResult MakeBackup(BackupKind kind, const std::string& profileFolder, const
 // safety archive is never replaced.
 std::string BeforeRestoreArchiveName(const std::string& backupFolder, const std::string& stamp);
 
-// The safety archive of a restore could not be written; nothing was restored.
-class SafetyArchiveError : public ArchiveError {
+// A restore that was refused before it changed anything: nothing was restored.
+class RestoreRefused : public ArchiveError {
  public:
-  using ArchiveError::ArchiveError;
+  enum class Reason {
+    NoProfileFolder,  // the profile folder setting is empty
+    Archive,          // the archive is damaged, is no archive, or would write outside or over a folder
+    SafetyArchive     // the files it would replace could not be saved first
+  };
+  RestoreRefused(Reason reason, const std::string& what) : ArchiveError(what), fReason(reason) {}
+  Reason reason() const { return fReason; }
+
+ private:
+  Reason fReason;
+};
+
+// The safety archive of a restore could not be written; nothing was restored.
+class SafetyArchiveError : public RestoreRefused {
+ public:
+  explicit SafetyArchiveError(const std::string& what) : RestoreRefused(Reason::SafetyArchive, what) {}
+};
+
+// The extraction stopped part-way (a file held open, a full disk): the files written before stay
+// written, and what the restore replaced is in the safety archive (none when it replaced nothing).
+class RestoreIncomplete : public ArchiveError {
+ public:
+  RestoreIncomplete(const std::string& what, std::string safetyArchive)
+      : ArchiveError(what), fSafetyArchive(std::move(safetyArchive)) {}
+  const std::string& safetyArchive() const { return fSafetyArchive; }
+
+ private:
+  std::string fSafetyArchive;
 };
 
 struct RestoreResult {
@@ -70,7 +98,8 @@ struct RestoreResult {
 // hostile or damaged archive changes nothing. Before anything is overwritten, the files the restore
 // will replace are saved into the safety archive BeforeRestoreArchiveName(backupFolder, stamp); if
 // that fails, nothing is restored (SafetyArchiveError). Nothing when the archive does not exist.
-// Throws ArchiveError; also when profileFolder is empty.
+// Throws RestoreRefused when nothing was changed (also when profileFolder is empty), and
+// RestoreIncomplete when the extraction failed part-way.
 RestoreResult RestoreBackup(const std::string& archive, const std::string& profileFolder,
                             const std::string& backupFolder, const std::string& stamp);
 

@@ -23,7 +23,10 @@ class BackupTimetable {
     std::function<void()> daily, quests, periodic;
   };
 
-  BackupTimetable(std::string configFile, Jobs jobs);
+  // mayRecord, when given, is asked before the record is written: once it says no (the program is
+  // ending, or a restored configuration has replaced the file), the tick writes nothing more and
+  // runs nothing more.
+  BackupTimetable(std::string configFile, Jobs jobs, std::function<bool()> mayRecord = {});
 
   // One tick. lastDay and lastHour are the record kept in memory (the tray form's fLastDay and
   // fLastHour); they change here and only here. The daily events come before the hourly check.
@@ -31,8 +34,11 @@ class BackupTimetable {
   void Tick(const Moment& now, int32_t& lastDay, int32_t& lastHour) const;
 
  private:
+  bool mayRecord() const { return !fMayRecord || fMayRecord(); }
+
   std::string fConfigFile;
   Jobs fJobs;
+  std::function<bool()> fMayRecord;
 };
 
 }  // namespace orbitra

@@ -245,6 +245,12 @@ int64_t ReadCash(TBigIniFile& ini, const std::string& section, const std::string
   }
 }
 
+std::string BackupFolderOrDefault(const std::string& setting, const DefaultContext& context) {
+  // Left empty, the archives would go to whatever the current folder is (a game launch moves it
+  // to the game's folder), where neither the Backups page nor the player would find them.
+  return setting.empty() ? DefaultText(CfgKey::Backup, context) : setting;
+}
+
 void BuildDataFolders(const std::string& dataFolder, optionsRec& options) {
   const std::string data = AddTrailingPathDelimiter(dataFolder);
   ForceDirectories(data);
@@ -278,6 +284,7 @@ void LoadStartupSettings(TBigIniFile& ini, const DefaultContext& context, option
   values.OrbitraTop = ReadConfigInteger(ini, CfgKey::OrbitraTop, context);
   values.OrbitraLeft = ReadConfigInteger(ini, CfgKey::OrbitraLeft, context);
   values.OrbitraPage = ReadConfigInteger(ini, CfgKey::OrbitraPage, context);
+  options.BackupDir = BackupFolderOrDefault(options.BackupDir, context);
 }
 
 // --- ConfigValues ---------------------------------------------------------------------------------
@@ -342,7 +349,7 @@ void WriteDialogSettings(TBigIniFile& ini, const ConfigValues& values) {
   }
 }
 
-void ApplyDialogSettings(const ConfigValues& values, optionsRec& options) {
+void ApplyDialogSettings(const ConfigValues& values, const DefaultContext& context, optionsRec& options) {
   options.UpdateSpeed = values.integer(CfgKey::UpdateSpeed);
   options.ReadEnable = values.boolean(CfgKey::ReadEnable);
   options.Logging = values.boolean(CfgKey::Logging);
@@ -353,6 +360,7 @@ void ApplyDialogSettings(const ConfigValues& values, optionsRec& options) {
     *field = values.text(id);
     if (id == CfgKey::LegacyProfile || id == CfgKey::Backup) *field = AddTrailingPathDelimiter(*field);
   }
+  options.BackupDir = BackupFolderOrDefault(options.BackupDir, context);
 }
 
 void WriteShutdownSettings(TBigIniFile& ini, const ShutdownValues& values) {

@@ -163,6 +163,10 @@ void WriteConfigCash(TBigIniFile& ini, CfgKey id, int64_t value);
 void WriteCash(TBigIniFile& ini, const std::string& section, const std::string& key, int64_t value);
 int64_t ReadCash(TBigIniFile& ini, const std::string& section, const std::string& key, int64_t def);
 
+// The backup folder a setting names: the setting itself, or the default folder (data folder +
+// "Backups") when it is empty. The file keeps what it holds.
+std::string BackupFolderOrDefault(const std::string& setting, const DefaultContext& context);
+
 // Sets ConfigFile, BackupDir, DatabaseDir, ModRepositoryDir and TourGuidesDir of options from the
 // data folder and creates the data folder and the four sub-folders (failures are not reported).
 void BuildDataFolders(const std::string& dataFolder, optionsRec& options);
@@ -181,7 +185,8 @@ struct StartupValues {
   int32_t OrbitraPage = 0;
 };
 
-// Reads every start-up key into options (its key fields) and values; writes nothing.
+// Reads every start-up key into options (its key fields) and values; writes nothing. An empty
+// backup folder setting gives the default folder in memory.
 void LoadStartupSettings(TBigIniFile& ini, const DefaultContext& context, optionsRec& options, StartupValues& values);
 
 // The values the settings dialog shows, one per key it reads, in stored form.
@@ -207,8 +212,9 @@ ConfigValues LoadDialogSettings(TBigIniFile& ini, const DefaultContext& context,
 // Writes the dialog's keys in its order.
 void WriteDialogSettings(TBigIniFile& ini, const ConfigValues& values);
 // Copies what the dialog writes into memory: UpdateSpeed, ReadEnable, Logging, DoNotifiers and every
-// string and folder key that has a field ("LegacyProfile" and "Backup" with a trailing separator).
-void ApplyDialogSettings(const ConfigValues& values, optionsRec& options);
+// string and folder key that has a field ("LegacyProfile" and "Backup" with a trailing separator;
+// an empty "Backup" gives the default folder, as at start-up).
+void ApplyDialogSettings(const ConfigValues& values, const DefaultContext& context, optionsRec& options);
 
 // What shutdown writes, in its order.
 struct ShutdownValues {

@@ -18,16 +18,18 @@ namespace {
 // Lines of a balloon are joined by a line feed and a carriage return, in that order.
 const QString kLineBreak = QStringLiteral("\n\r");
 
-// One backup of a kind, announced when its archive was written, then the list refreshed.
-void runBackup(TfrmMain& form, BackupKind kind) {
+// One backup of a kind, announced when its archive was written, then the list refreshed. A backup
+// the player asked for tells its failure at once; the timetable passes a list that collects them,
+// to be told once its tick is over.
+void runBackup(TfrmMain& form, BackupKind kind, QStringList* failures = nullptr) {
   const optionsRec& options = form.fOptions;
   const bool stamped = kind == BackupKind::Daily || kind == BackupKind::Quests;
   const BackupResult result = MakeBackup(kind, options.LegacyProfile, options.BackupDir, form.fCurrentPilot,
                                          stamped ? BackupStampNow(form.platform()) : std::string());
   if (result.archive.empty()) return;  // no profile folder set: nothing written, shown or refreshed
+  const QString path = fromStdPath(result.archive);
+  const QString name = QFileInfo(path).fileName();
   if (result.written) {
-    const QString path = fromStdPath(result.archive);
-    const QString name = QFileInfo(path).fileName();
     QString title = QStringLiteral("Profile Backup");
     QString text;
     std::string sound;
@@ -53,10 +55,22 @@ void runBackup(TfrmMain& form, BackupKind kind) {
     }
     form.ShowNotifier(title, text);
     form.platform().playSoundFile(fromStdPath(sound));
-  } else if (!result.kept && !result.error.empty()) {
+  } else if (result.kept) {
+    // The player who asked for this backup must know that none was made; the hourly one keeps the
+    // earlier archive without a word, as it has nothing new to keep.
+    if (kind == BackupKind::Profile)
+      form.platform().showWarning(
+          QStringLiteral("Backups"),
+          QStringLiteral("No backup was made: none of pilot %1's files were found!").arg(form.fCurrentPilot) +
+              kLineBreak + QStringLiteral("The earlier %1 was kept.").arg(name));
+  } else if (!result.error.empty()) {
     // The archive could not be written (a full disk, a missing or read-only backup folder): the
     // earlier archive of that name is still there, but the player must know this one is missing.
-    form.sysAppPropException(QString::fromStdString(result.error));
+    const QString error = QString::fromStdString(result.error);
+    if (failures)
+      failures->append(error);
+    else
+      form.sysAppPropException(error);
   }
   form.tmrUpdateBUListTimer();
 }
@@ -75,18 +89,34 @@ void TfrmMain::actBackupViewDirExecute() {
 void TfrmMain::tmrDailyEventsTimer() {
   // Stopped while it works, so a long backup (or a sound playing to its end) never overlaps itself.
   fTmrDailyEvents->stop();
+  // A failed backup is told once the tick is over: a modal "Error" inside it would hold the rest of
+  // the timetable (the quests backup behind a failed daily one, the hourly checks) until the player
+  // closed it.
+  QStringList failures;
   // Started again however the tick ends: a configuration file that cannot be read this time (it
   // reaches the exception handler) must not end the backups for the rest of the session.
-  struct Restart {
+  struct AfterTick {
     TfrmMain& form;
-    ~Restart() {
-      if (!form.fClosed && !form.fTerminated) form.fTmrDailyEvents->start();
+    const QStringList& failures;
+    ~AfterTick() {
+      if (form.fClosed || form.fTerminated) return;
+      form.fTmrDailyEvents->start();
+      if (failures.isEmpty()) return;
+      QMetaObject::invokeMethod(
+          &form,
+          [&form = form, message = failures.join(kLineBreak)] {
+            if (!form.fClosed && !form.fTerminated) form.sysAppPropException(message);
+          },
+          Qt::QueuedConnection);
     }
-  } restart{*this};
+  } afterTick{*this, failures};
   const QDateTime now = fPlatform.now();
   const BackupTimetable timetable(fOptions.ConfigFile,
-                                  {[this] { actBackupDailyExecute(); }, [this] { actBackupQuestsExecute(); },
-                                   [this] { actBackupPerodicExecute(); }});
+                                  {[this, &failures] { runBackup(*this, BackupKind::Daily, &failures); },
+                                   [this, &failures] { runBackup(*this, BackupKind::Quests, &failures); },
+                                   [this, &failures] { runBackup(*this, BackupKind::Perodic, &failures); }},
+                                  // A configuration restored meanwhile must stay as restored.
+                                  [this] { return !fClosed && !fTerminated; });
   // One reading of the clock per tick: at midnight the hourly check follows the daily events in the
   // same tick, however long they took.
   timetable.Tick({now.date().day(), now.time().hour(), now.time().minute()}, fLastDay, fLastHour);

@@ -46,7 +46,7 @@ void TfrmMain::actApplicationSettingsExecute() {
     if (accepted && dialog) {
       const ConfigValues values = dialog->Settings();
       WriteDialogSettings(ini, values);
-      ApplyDialogSettings(values, fOptions);
+      ApplyDialogSettings(values, defaultContext(), fOptions);
       fTmrMain->setInterval(PollingInterval(fOptions.UpdateSpeed));
       if (fOrbitra) fOrbitra->setStayOnTop(values.boolean(CfgKey::OnTop));
     }

@@ -45,6 +45,14 @@ class BackupItem : public QTreeWidgetItem {
   }
 };
 
+// Lines of a message are joined by a line feed and a carriage return, in that order.
+const QString kLineBreak = QStringLiteral("\n\r");
+
+// Where a restore left the files it replaced.
+QString savedIn(const std::string& safetyArchive) {
+  return QStringLiteral("The files it replaced are saved in %1").arg(QFileInfo(fromStdPath(safetyArchive)).fileName());
+}
+
 QToolButton* toolButton(QWidget* parent, const char* name, int image, const QString& hint) {
   auto* b = new QToolButton(parent);
   b->setObjectName(QString::fromLatin1(name));
@@ -247,15 +255,43 @@ void BackupsPage::btnExtractBUItemClick() {
       Platform::Answer::Yes)
     return;
   const optionsRec& options = fMain.fOptions;
+  const QString nothingRestored = QStringLiteral("Nothing was restored.");
+  QString caption = QStringLiteral("Backups"), message;
   try {
     // Checks the whole archive, saves what it will overwrite into a "ProfileBU_BeforeRestore"
     // archive, then extracts; a refused archive or a failed safety archive changes nothing.
-    RestoreBackup(toStdPath(archive), options.LegacyProfile, options.BackupDir, BackupStampNow(fMain.platform()));
+    const RestoreResult result =
+        RestoreBackup(toStdPath(archive), options.LegacyProfile, options.BackupDir, BackupStampNow(fMain.platform()));
+    if (result.written.empty() && !FileExists(toStdPath(archive)))
+      message = QStringLiteral("The backup no longer exists!") + kLineBreak + nothingRestored;
+    else
+      message = QStringLiteral("Backup Restored!") + kLineBreak +
+                (result.safetyArchive.empty() ? QStringLiteral("No existing file was replaced.")
+                                              : savedIn(result.safetyArchive));
+  } catch (const RestoreRefused& e) {
+    switch (e.reason()) {
+      case RestoreRefused::Reason::NoProfileFolder:
+        message = QStringLiteral("No profile folder is set!");
+        break;
+      case RestoreRefused::Reason::Archive:
+        message = QStringLiteral("The backup is damaged or unsafe!");
+        break;
+      case RestoreRefused::Reason::SafetyArchive:
+        message = QStringLiteral("The files it would replace couldn't be saved first!");
+        break;
+    }
+    message += kLineBreak + nothingRestored;
+  } catch (const RestoreIncomplete& e) {
+    // Stopped part-way: the files written so far stay written, and the safety archive can undo them.
+    caption = QStringLiteral("Orbitra");
+    message = QStringLiteral("The files may be in use, and couldn't complete action!");
+    if (!e.safetyArchive().empty()) message += kLineBreak + savedIn(e.safetyArchive());
   } catch (const std::exception&) {
-    fMain.platform().showWarning(QStringLiteral("Orbitra"),
-                                 QStringLiteral("The files may be in use, and couldn't complete action!"));
+    caption = QStringLiteral("Orbitra");
+    message = QStringLiteral("The files may be in use, and couldn't complete action!");
   }
-  fMain.tmrUpdateBUListTimer();  // the safety archive joins the list at once
+  fMain.tmrUpdateBUListTimer();  // the safety archive the message names joins the list at once
+  fMain.platform().showWarning(caption, message);
 }
 
 void BackupsPage::btnDeleteBUItemClick() {

@@ -26,13 +26,16 @@
 
 #include <sys/resource.h>
 #include <csignal>
+#include <functional>
+#include <optional>
+#include <utility>
 
 using namespace orbitra;
+using orbitra::test::noise;
 using orbitra::test::readAll;
 using orbitra::test::Run;
 using orbitra::test::run;
 using orbitra::test::snapshot;
-using orbitra::test::noise;
 using orbitra::test::writeAll;
 
 namespace {
@@ -48,11 +51,17 @@ QStringList entriesChecked(const QString& archive) {
 
 // One tray form on private data, profile and backup folders, with a fake platform (clock 14 December
 // 2024 14:05:33, no pauses) and a sound file for each kind.
-struct Fixture : test::TrayFixture {
+template <typename PlatformType>
+struct FixtureOn : test::BasicTrayFixture<PlatformType> {
+  using Base = test::BasicTrayFixture<PlatformType>;
+  using Base::cfg;
+  using Base::createForm;
+  using Base::dir;
+  using Base::platform;
   std::unique_ptr<TfrmMain> form;
   QString profile, backups;
 
-  explicit Fixture(const QByteArray& config = QByteArray(), QDateTime clock = QDateTime()) {
+  explicit FixtureOn(const QByteArray& config = QByteArray(), QDateTime clock = QDateTime()) {
     platform.clock = clock.isValid() ? clock : QDateTime(QDate(2024, 12, 14), QTime(14, 5, 33));
     if (!config.isEmpty()) writeAll(cfg(), config);
     form = createForm();
@@ -96,6 +105,16 @@ struct Fixture : test::TrayFixture {
       if (list()->topLevelItem(i)->text(0) == name) list()->setCurrentItem(list()->topLevelItem(i));
   }
   void refresh() { form->tmrUpdateBUListTimer(); }
+};
+using Fixture = FixtureOn<test::FakePlatform>;
+
+// A fake platform whose warning dialog runs something while it is open, once.
+struct PlatformWithOpenWarning : test::FakePlatform {
+  std::function<void()> whileOpen;
+  void showWarning(const QString& caption, const QString& message) override {
+    FakePlatform::showWarning(caption, message);
+    if (auto run = std::exchange(whileOpen, nullptr)) run();
+  }
 };
 
 using orbitra::test::FileSizeLimit;
@@ -193,6 +212,46 @@ class TestBackupForm : public QObject {
     QCOMPARE(f.platform.shellOpens, QStringList{f.backups});
   }
 
+  // "Backup=" left empty: the default folder in the data folder, for the archives, the list, the
+  // view-folder action, restore and delete alike; the file keeps its empty setting.
+  void emptyBackupSettingMeansTheDefaultFolder() {
+    Fixture f;
+    f.form.reset();
+    QVERIFY(writeAll(f.cfg(), "[Directories]\nLegacyProfile=" + f.profile.toUtf8() + "\nBackup=\n"));
+    f.form = f.createForm();
+    const QString folder = f.data() + "/Backups/";
+    QCOMPARE(QString::fromStdString(f.form->fOptions.BackupDir), folder);
+    f.form->tmrUpdateTimer();
+    f.platform.events.clear();
+
+    f.form->action("actBackupProfile")->trigger();
+    QCOMPARE(f.platform.balloons.last().text, folder + "ProfileBU_Pilot0.zip\n\rCreated!");
+    QCOMPARE(entriesChecked(folder + "ProfileBU_Pilot0.zip"), (QStringList{"pilot0se.sw", "keymap10.sw"}));
+    QCOMPARE(f.rows(), QStringList{"ProfileBU_Pilot0.zip"});
+    f.form->actBackupViewDirExecute();
+    QCOMPARE(f.platform.shellOpens, QStringList{folder});
+
+    QVERIFY(writeAll(f.profile + "pilot0se.sw", "changed"));
+    f.select("ProfileBU_Pilot0.zip");
+    f.platform.answers.enqueue(Platform::Answer::Yes);
+    f.page()->btnExtractBUItemClick();
+    QCOMPARE(readAll(f.profile + "pilot0se.sw"), QByteArray("pilot"));
+    QVERIFY(f.rows().contains("ProfileBU_BeforeRestore (14-12-2024 14 05 33).zip"));
+    f.select("ProfileBU_Pilot0.zip");
+    f.platform.answers.enqueue(Platform::Answer::Yes);
+    f.page()->btnDeleteBUItemClick();
+    QVERIFY(!QFile::exists(folder + "ProfileBU_Pilot0.zip"));
+    QCOMPARE(f.rows(), QStringList{"ProfileBU_BeforeRestore (14-12-2024 14 05 33).zip"});
+
+    // The settings dialog's OK with the field left empty: the same folder.
+    f.form->fOptions.BackupDir = f.backups.toStdString();
+    ConfigValues values;
+    values.set(CfgKey::Backup, "");
+    ApplyDialogSettings(values, f.form->defaultContext(), f.form->fOptions);
+    QCOMPARE(QString::fromStdString(f.form->fOptions.BackupDir), folder);
+    QCOMPARE(TBigIniFile(f.cfg().toStdString()).ReadString("Directories", "Backup", "<none>"), std::string());
+  }
+
   void failedBackupRaisesNoBalloon() {
     Fixture f;
     f.form->actBackupProfileExecute();
@@ -223,6 +282,30 @@ class TestBackupForm : public QObject {
       f.form->action(QLatin1String(action))->trigger();
     QCOMPARE(f.platform.events, QStringList(4, "warning:Error"));
     QCOMPARE(f.rows(), QStringList{});
+  }
+
+  // None of the pilot's own files is there: the replace-in-place kinds keep the earlier archive.
+  // The on-demand backup tells the player; the hourly one keeps it without a word.
+  void keptArchiveIsToldOnDemand() {
+    Fixture f("[Options]\nLastHour=13\n", QDateTime(QDate(2024, 12, 14), QTime(14, 0, 0)));
+    f.form->actBackupProfileExecute();
+    f.form->actBackupPerodicExecute();
+    const QByteArray before = readAll(f.backups + "ProfileBU_Pilot0.zip");
+    QVERIFY(QFile::remove(f.profile + "pilot0se.sw"));
+    f.platform.events.clear();
+
+    f.form->action("actBackupProfile")->trigger();
+    QCOMPARE(f.platform.events, QStringList{"warning:Backups"});
+    QCOMPARE(f.platform.warnings.last().message,
+             QStringLiteral("No backup was made: none of pilot 0's files were found!\n\r"
+                            "The earlier ProfileBU_Pilot0.zip was kept."));
+    QCOMPARE(readAll(f.backups + "ProfileBU_Pilot0.zip"), before);
+
+    f.platform.events.clear();
+    f.form->tmrDailyEventsTimer();
+    QCoreApplication::processEvents();
+    QCOMPARE(f.form->fLastHour, 14);
+    QCOMPARE(f.platform.events, QStringList{});
   }
 
   void emptyProfileSettingDoesNothing() {
@@ -289,6 +372,47 @@ class TestBackupForm : public QObject {
     g.form->tmrDailyEventsTimer();
     QCOMPARE(g.archives(), QStringList{"ProfileBU_Perodic_Pilot0.zip"});
     QCOMPARE(g.unzipFailures(), QStringList{});
+  }
+
+  // Failed scheduled backups are told in one "Error" once the tick is over: the quests backup and
+  // the hourly check of the same tick are not held behind the dialog, and the record is written.
+  void scheduledFailuresAreToldAfterTheTick() {
+    Fixture f("[Options]\nLastDay=2\nLastHour=9\n", QDateTime(QDate(2025, 3, 3), QTime(10, 0, 0)));
+    const QString daily = "ProfileBU_Daily0 (03-03-2025 10 00 00).zip", periodic = "ProfileBU_Perodic_Pilot0.zip";
+    QVERIFY(QDir().mkpath(f.backups + daily));  // a folder where each archive should go
+    QVERIFY(QDir().mkpath(f.backups + periodic));
+    f.form->tmrDailyEventsTimer();
+    QCOMPARE(f.platform.events, (QStringList{"balloon:Quests Backup", "sound:" + f.sound("quest.wav")}));
+    TBigIniFile ini(f.cfg().toStdString());
+    QCOMPARE(ini.ReadInteger("Options", "LastDay", -1), 3);
+    QCOMPARE(ini.ReadInteger("Options", "LastHour", -1), 10);
+    QVERIFY(f.form->tmrDailyEvents()->isActive());
+
+    QCoreApplication::processEvents();
+    QCOMPARE(f.platform.events.mid(2), QStringList{"warning:Error"});
+    const QStringList lines = f.platform.warnings.first().message.split("\n\r");
+    QCOMPARE(lines.size(), 2);
+    QVERIFY2(lines[0].contains(daily) && lines[1].contains(periodic), qPrintable(lines.join(" | ")));
+  }
+
+  // The configuration restored while a scheduled failure is shown stays as restored.
+  void restoreWhileAScheduledFailureIsShown() {
+    FixtureOn<PlatformWithOpenWarning> f("[Options]\nLastDay=2\nLastHour=9\n",
+                                         QDateTime(QDate(2025, 3, 3), QTime(10, 20, 0)));
+    QVERIFY(QDir().mkpath(f.backups + "ProfileBU_Daily0 (03-03-2025 10 20 00).zip"));
+    const QString bak = f.data() + "/Orbitra.bak";
+    const QByteArray restored = readAll(bak);
+    QVERIFY(restored.contains("LastDay=2"));
+    f.platform.whileOpen = [&] {
+      f.platform.answers.enqueue(Platform::Answer::Yes);
+      f.form->actToolsRestoreConfigExecute();
+    };
+    f.form->tmrDailyEventsTimer();
+    QCoreApplication::processEvents();
+    QCOMPARE(f.platform.events.filter("warning:"), (QStringList{"warning:Error", "warning:Tools"}));
+    QVERIFY(f.form->Terminated());
+    QCOMPARE(readAll(f.cfg()), restored);
+    QVERIFY(!f.form->tmrDailyEvents()->isActive());
   }
 
   // --- the list ------------------------------------------------------------------------------------
@@ -596,8 +720,10 @@ class TestBackupForm : public QObject {
     f.form->frmOrbitra()->findChild<QToolButton*>("btnExtractBUItem")->click();
     QCOMPARE(readAll(f.profile + "pilot0se.sw"), QByteArray("pilot"));
     QCOMPARE(readAll(f.profile + "maplog0.sw"), QByteArray("not in the archive"));
-    QCOMPARE(f.platform.warnings.size(), 0);
     const QString safety = "ProfileBU_BeforeRestore (14-12-2024 14 06 33).zip";
+    QCOMPARE(f.platform.warnings.size(), 1);
+    QCOMPARE(f.platform.warnings.last().caption, QStringLiteral("Backups"));
+    QCOMPARE(f.platform.warnings.last().message, "Backup Restored!\n\rThe files it replaced are saved in " + safety);
     QCOMPARE(f.archives(), (QStringList{"ProfileBU_BeforeRestore (14-12-2024 14 06 33).zip", "ProfileBU_Pilot0.zip"}));
     QVERIFY(f.rows().contains(safety));
     QCOMPARE(entriesChecked(f.backups + safety), (QStringList{"pilot0se.sw", "keymap10.sw"}));
@@ -610,14 +736,29 @@ class TestBackupForm : public QObject {
     QCOMPARE(f.unzipFailures(), QStringList{});
   }
 
+  // A refused restore says why and that nothing was restored, and changes nothing.
   void refusedRestoreWarnsAndChangesNothing_data() {
-    QTest::addColumn<QString>("python");
-    QTest::newRow("hostile") << "z.writestr('pilot0se.sw', 'evil'); z.writestr('../../outside.sw', 'evil')";
-    QTest::newRow("damaged") << "z.writestr('pilot0se.sw', 'evil' * 1000)";
-    QTest::newRow("not an archive") << "";
+    QTest::addColumn<QString>("python");  // makes incoming.zip; empty: not an archive
+    QTest::addColumn<QString>("message");
+    const QString nothing = "\n\rNothing was restored.";
+    QTest::newRow("hostile") << "z.writestr('pilot0se.sw', 'evil'); z.writestr('../../outside.sw', 'evil')"
+                             << "The backup is damaged or unsafe!" + nothing;
+    QTest::newRow("damaged") << "z.writestr('pilot0se.sw', 'evil' * 1000)"
+                             << "The backup is damaged or unsafe!" + nothing;
+    QTest::newRow("not an archive") << ""
+                                    << "The backup is damaged or unsafe!" + nothing;
+    QTest::newRow("no profile folder set") << "z.writestr('pilot0se.sw', 'older')"
+                                           << "No profile folder is set!" + nothing;
+    QTest::newRow("safety archive cannot be written")
+        << "z.writestr('pilot0se.sw', 'older')"
+        << "The files it would replace couldn't be saved first!" + nothing;
+    QTest::newRow("archive gone") << "z.writestr('pilot0se.sw', 'older')"
+                                  << "The backup no longer exists!" + nothing;
   }
   void refusedRestoreWarnsAndChangesNothing() {
     QFETCH(QString, python);
+    QFETCH(QString, message);
+    const QByteArray tag = QTest::currentDataTag();
     Fixture f;
     const QString archive = f.backups + "incoming.zip";
     if (python.isEmpty()) {
@@ -630,21 +771,54 @@ class TestBackupForm : public QObject {
                                     archive});
       QVERIFY2(r.code == 0, r.output.constData());
     }
-    if (QTest::currentDataTag() == QByteArray("damaged")) {
+    if (tag == "damaged") {
       QByteArray bytes = readAll(archive);
       bytes[45] = char(bytes[45] ^ 0x55);  // inside the compressed data of the only entry (it starts at 41)
       QVERIFY(writeAll(archive, bytes));
     }
-    const auto before = snapshot(f.dir.path());
     f.refresh();
     f.select("incoming.zip");
+    if (tag == "no profile folder set") f.form->fOptions.LegacyProfile.clear();
+    if (tag == "archive gone") QVERIFY(QFile::remove(archive));
+    // What the restore would replace is larger than a file may now grow.
+    if (tag == "safety archive cannot be written") QVERIFY(writeAll(f.profile + "pilot0se.sw", noise(2 * 1024 * 1024)));
+    const auto before = snapshot(f.dir.path());
     f.platform.answers.enqueue(Platform::Answer::Yes);
-    f.page()->btnExtractBUItemClick();
+    {
+      std::optional<FileSizeLimit> limit;
+      if (tag == "safety archive cannot be written") limit.emplace(1024 * 1024);
+      f.page()->btnExtractBUItemClick();
+    }
+    QCOMPARE(f.platform.warnings.size(), 1);
+    QCOMPARE(f.platform.warnings.first().caption, QStringLiteral("Backups"));
+    QCOMPARE(f.platform.warnings.first().message, message);
+    QCOMPARE(snapshot(f.dir.path()), before);
+  }
+
+  // A restore that stops part-way keeps the text it always had, and names the archive holding
+  // what it had already replaced.
+  void restoreStoppedPartWayNamesTheSafetyArchive() {
+    Fixture f;
+    QVERIFY(writeAll(f.profile + "flightlog0.sw", noise(2 * 1024 * 1024)));
+    f.form->actBackupProfileExecute();
+    QVERIFY(writeAll(f.profile + "pilot0se.sw", "changed"));
+    QVERIFY(writeAll(f.profile + "flightlog0.sw", "short now"));
+    f.refresh();
+    f.select("ProfileBU_Pilot0.zip");
+    f.platform.answers.enqueue(Platform::Answer::Yes);
+    {
+      FileSizeLimit limit(1024 * 1024);
+      f.page()->btnExtractBUItemClick();
+    }
+    const QString safety = "ProfileBU_BeforeRestore (14-12-2024 14 05 33).zip";
     QCOMPARE(f.platform.warnings.size(), 1);
     QCOMPARE(f.platform.warnings.first().caption, QStringLiteral("Orbitra"));
     QCOMPARE(f.platform.warnings.first().message,
-             QStringLiteral("The files may be in use, and couldn't complete action!"));
-    QCOMPARE(snapshot(f.dir.path()), before);
+             "The files may be in use, and couldn't complete action!\n\rThe files it replaced are saved in " + safety);
+    QCOMPARE(readAll(f.profile + "pilot0se.sw"), QByteArray("pilot"));  // written before the failure
+    QCOMPARE(readAll(f.profile + "flightlog0.sw"), QByteArray("short now"));
+    QVERIFY(f.rows().contains(safety));
+    QCOMPARE(entriesChecked(f.backups + safety), (QStringList{"pilot0se.sw", "flightlog0.sw", "keymap10.sw"}));
   }
 
   // --- timers --------------------------------------------------------------------------------------

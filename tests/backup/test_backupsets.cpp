@@ -16,12 +16,12 @@
 
 using namespace orbitra;
 using orbitra::test::makeZip;
+using orbitra::test::noise;
 using orbitra::test::pythonZipNames;
 using orbitra::test::readAll;
 using orbitra::test::Run;
 using orbitra::test::run;
 using orbitra::test::snapshot;
-using orbitra::test::noise;
 using orbitra::test::writeAll;
 
 namespace {
@@ -424,6 +424,28 @@ class TestBackupSets : public QObject {
     jobs.clear();
     timetable.Tick({day, hour, minute}, d, h);
     QCOMPARE(jobs, QStringList{});
+  }
+
+  // A job during which the configuration is restored and the program ends: the tick runs and
+  // writes nothing more, so the restored file stays as it was restored.
+  void timetableStopsWhenTheProgramEnds() {
+    const QString cfg = fresh("tte") + "/Orbitra.cfg";
+    const QByteArray restored = "[Options]\r\nLastDay=1\r\nLastHour=1\r\n";
+    QVERIFY(writeAll(cfg, "[Options]\r\nLastDay=2\r\n"));
+    QStringList jobs;
+    bool ended = false;
+    const BackupTimetable timetable(cfg.toStdString(),
+                                    {[&] {
+                                       jobs << "daily";
+                                       QVERIFY(writeAll(cfg, restored));
+                                       ended = true;
+                                     },
+                                     [&] { jobs << "quests"; }, [&] { jobs << "periodic"; }},
+                                    [&] { return !ended; });
+    int32_t d = 2, h = 13;
+    timetable.Tick({3, 14, 0}, d, h);
+    QCOMPARE(jobs, QStringList{"daily"});
+    QCOMPARE(readAll(cfg), restored);
   }
 };
 

@@ -203,6 +203,39 @@ private Q_SLOTS:
     QCOMPARE(values.OrbitraPage, 6);
   }
 
+  // An empty folder setting means the default backup folder in memory, at start-up and after the
+  // dialog; the file keeps its empty value.
+  void emptyBackupFolderMeansTheDefault_data() {
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<std::string>("inMemory");
+    const std::string standard = "/home/pilot/.local/share/Orbitra/Backups/";
+    QTest::newRow("empty") << QByteArray("Backup=") << standard;
+    QTest::newRow("missing") << QByteArray("Other=1") << standard;
+    QTest::newRow("set, kept as read") << QByteArray("Backup=/b") << std::string("/b");
+  }
+  void emptyBackupFolderMeansTheDefault() {
+    QFETCH(QByteArray, stored);
+    QFETCH(std::string, inMemory);
+    const QString cfg = QString::fromStdString(file("backupdir.cfg"));
+    const QByteArray content = "[Directories]\r\n" + stored + "\r\n";
+    QVERIFY(writeAll(cfg, content));
+    TBigIniFile ini(cfg.toStdString());
+    optionsRec options;
+    StartupValues values;
+    LoadStartupSettings(ini, fixedContext(), options, values);
+    QCOMPARE(options.BackupDir, inMemory);
+
+    // The dialog shows and writes back what the file holds; memory gets the folder it names.
+    const ConfigValues dialog = LoadDialogSettings(ini, fixedContext(), options);
+    WriteDialogSettings(ini, dialog);
+    ApplyDialogSettings(dialog, fixedContext(), options);
+    QCOMPARE(options.BackupDir, AddTrailingPathDelimiter(inMemory));
+    ini.Close();
+    TBigIniFile again(cfg.toStdString());
+    QCOMPARE(again.ReadString("Directories", "Backup", "<none>"),
+             stored.startsWith("Backup=") ? stored.mid(7).toStdString() : inMemory);
+  }
+
   void buildDataFolders() {
     const std::string data = file("data/Orbitra");
     optionsRec options;
@@ -309,7 +342,7 @@ private Q_SLOTS:
     QVERIFY(!again.Changed());
 
     optionsRec applied = memory;
-    ApplyDialogSettings(values, applied);
+    ApplyDialogSettings(values, fixedContext(), applied);
     QCOMPARE(applied.UpdateSpeed, 2500);
     QCOMPARE(applied.LegacyProfile, std::string("/games/profile/"));
     QCOMPARE(applied.BackupDir, std::string("/b/"));
