@@ -80,9 +80,9 @@ private Q_SLOTS:
     const QString profile = dir.filePath(QStringLiteral("profile"));
     QVERIFY(QDir().mkpath(profile + QStringLiteral("/pilotnames.sw")));
     QVERIFY(QDir().mkpath(data));
-    QVERIFY(orbitra::test::writeAll(data + QStringLiteral("/Orbitra.cfg"),
-                                    "[Directories]\r\nLegacyProfile=" + profile.toUtf8() +
-                                        "/\r\n[Graph]\r\nValue50=5000\r\n"));
+    QVERIFY(orbitra::test::writeAll(
+        data + QStringLiteral("/Orbitra.cfg"),
+        "[Directories]\r\nLegacyProfile=" + profile.toUtf8() + "/\r\n[Graph]\r\nValue50=5000\r\n"));
     QProcess orbitra;
     startOrbitra(orbitra, data);
     QVERIFY(orbitra.waitForStarted());
