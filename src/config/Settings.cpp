@@ -377,9 +377,10 @@ void WriteShutdownSettings(TBigIniFile& ini, const ShutdownValues& values) {
 std::string ConfigBackupName(const std::string& configFile) { return ChangeFileExt(configFile, ".bak"); }
 
 bool BackupConfigFile(const std::string& configFile) {
-  const std::string backup = ConfigBackupName(configFile);
-  RemoveFile(backup);
-  return CopyFileKeepTime(configFile, backup);
+  // The copy replaces the old ".bak" only once it is complete: without a configuration to copy (a
+  // start after it was deleted, or one that cannot be read) the last good copy stays, and "Restore
+  // Settings from Last Back-Up" still has it.
+  return CopyFileKeepTime(configFile, ConfigBackupName(configFile));
 }
 
 }  // namespace orbitra

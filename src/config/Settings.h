@@ -233,8 +233,9 @@ inline int32_t PollingInterval(int32_t updateSpeed) { return updateSpeed + 150; 
 
 // The configuration backup's name: the configuration file's with the extension ".bak".
 std::string ConfigBackupName(const std::string& configFile);
-// Deletes the ".bak" file if there is one and copies the configuration file onto it, keeping the
-// time stamp; the result is whether the copy succeeded. Nothing is reported.
+// Copies the configuration file onto the ".bak" name through a temporary file, keeping the time
+// stamp; the result is whether the copy succeeded. A failed copy (no configuration file, one that
+// cannot be read) leaves the old ".bak" as it was. Nothing is reported.
 bool BackupConfigFile(const std::string& configFile);
 
 }  // namespace orbitra

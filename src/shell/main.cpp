@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
   orbitra::TfrmMain frmMain(*platform, dataFolder);
   app.setExceptionHandler([&frmMain](const QString& message) { frmMain.sysAppPropException(message); });
   // A signal or the end of the desktop session saves the run like "Exit" does.
-  orbitra::installTerminationHandler([&frmMain] { frmMain.actApplicationExitExecute(); });
+  orbitra::installTerminationHandler([&frmMain] { frmMain.terminationRequested(); });
   QObject::connect(&app, &QCoreApplication::aboutToQuit, &frmMain, [&frmMain] { frmMain.FormClose(); });
 
   frmMain.FormCreate();

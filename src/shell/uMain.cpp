@@ -12,6 +12,8 @@
 #include "window/uOrbitra.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -138,7 +140,10 @@ TfrmMain::TfrmMain(Platform& platform, const QString& dataDirOverride, QWidget* 
   if (!fTerminated) fTray->show();
 }
 
-TfrmMain::~TfrmMain() { delete fOrbitra; }
+TfrmMain::~TfrmMain() {
+  delete fOrbitra;
+  delete fRetiredOrbitra;
+}
 
 void TfrmMain::buildActions() {
   for (const ActionInfo& info : kActions) {
@@ -215,9 +220,19 @@ void TfrmMain::FormCreate() {
   // 4. Folders.
   fDataFolder = orbitra::dataFolder(fPlatform, fDataDirOverride);
   BuildDataFolders(toStdPath(fDataFolder), fOptions);
+  // A configuration file that cannot be read (a folder in its place, no permission) must not end
+  // the start: the run goes on with the defaults, the store stays bound to no file so nothing is
+  // ever written over it, and the error is reported once start-up is over.
+  QString unreadable;
   {
     // 5.
-    TBigIniFile ini(fOptions.ConfigFile);
+    TBigIniFile ini{std::string()};
+    try {
+      ini.SetFileName(fOptions.ConfigFile);
+    } catch (const std::exception& e) {
+      ini.SetFileName(std::string());
+      unreadable = QString::fromStdString(e.what());
+    }
     fTmrMain->stop();
     fAlerts.fCashGoalAlerted = true;
     // 6, 7.
@@ -278,8 +293,12 @@ void TfrmMain::FormCreate() {
     FormClose();
     return;
   }
-  // Without a tray the program would run with no way to reach it: show the window instead.
-  if (!fTerminated && (fShowRequested || !fPlatform.systemTrayAvailable())) actMainShowMainWindowExecute();
+  // Without a tray the program would run with no way to reach it: show the window instead. Showing
+  // reads the configuration again and reports it if it still cannot be read.
+  if (!fTerminated && (fShowRequested || !fPlatform.systemTrayAvailable()))
+    actMainShowMainWindowExecute();
+  else if (!fTerminated && !unreadable.isEmpty())
+    sysAppPropException(unreadable);
 }
 
 void TfrmMain::restoreOrbitraWindow(TBigIniFile& ini) {
@@ -312,13 +331,47 @@ void TfrmMain::FormClose() {
   } catch (const std::exception& e) {
     sysAppPropException(QString::fromStdString(e.what()));
   }
-  // Freeing the Orbitra window does not run its close handler, so its placement is not saved here.
-  delete fOrbitra;
-  fLoadOutEditor.reset();
+  retireWindows();
   fTray->hide();
 }
 
+void TfrmMain::retireWindows() {
+  // The end may come while a handler of one of these windows waits in a dialog's event loop (a
+  // signal, the tray menu, a configuration restore): freed now, the window would be gone when that
+  // handler goes on. They leave the screen now and are freed with the tray form, once the event
+  // loop is over. Nothing of theirs may write the configuration any more: their timers stop, and
+  // hiding does not run the Orbitra window's close handler, so its placement is not saved here.
+  if (fOrbitra) {
+    for (QTimer* t : fOrbitra->findChildren<QTimer*>()) t->stop();
+    fOrbitra->hide();
+    fRetiredOrbitra = fOrbitra;
+    fOrbitra = nullptr;
+  }
+  if (fLoadOutEditor) {
+    if (QWidget* w = fLoadOutEditor->window()) w->hide();
+    fRetiredLoadOutEditor = std::move(fLoadOutEditor);
+  }
+}
+
+void TfrmMain::closeModalDialogs() {
+  // Each closed dialog's event loop ends, and the handler that opened it goes on from there once
+  // the dialogs above it have returned. Questions answer "Cancel", so nothing is done on their
+  // behalf.
+  QList<QPointer<QWidget>> open;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible() && w->isModal()) open.append(w);
+  for (const QPointer<QWidget>& w : open) {
+    if (!w) continue;
+    if (auto* dialog = qobject_cast<QDialog*>(w.data()))
+      dialog->reject();
+    else
+      w->close();
+  }
+}
+
 void TfrmMain::actApplicationExitExecute() {
+  // A dialog left open would hold the end (start-up, or the handler that opened it, waits for it).
+  closeModalDialogs();
   // The splash lets the event loop run, so a signal or the tray menu's "Exit" can arrive in the
   // middle of start-up: saving then would write a half-loaded history over the stored one, and the
   // event loop, not running yet, would ignore the quit. The request waits for the end of start-up.
@@ -330,12 +383,25 @@ void TfrmMain::actApplicationExitExecute() {
   QCoreApplication::quit();
 }
 
+void TfrmMain::terminationRequested() {
+  fEndRequestedFromOutside = true;
+  actApplicationExitExecute();
+}
+
 void TfrmMain::ShowNotifier(const QString& title, const QString& text) {
   if (!fOptions.DoNotifiers) return;
   fPlatform.showBalloon(fTray, title, text, 750);
 }
 
-void TfrmMain::sysAppPropException(const QString& message) { fPlatform.showWarning(QStringLiteral("Error"), message); }
+void TfrmMain::sysAppPropException(const QString& message) {
+  // Once the end was asked for from outside, nobody may be there to close a dialog, and an open one
+  // would hold the end of the session: the message goes to the standard error output instead.
+  if (fEndRequestedFromOutside) {
+    qCritical("Orbitra: Error: %s", qUtf8Printable(message));
+    return;
+  }
+  fPlatform.showWarning(QStringLiteral("Error"), message);
+}
 
 void TfrmMain::tmrUpdateTimer() {
   const bool profile = DirectoryExists(fOptions.LegacyProfile);
@@ -362,7 +428,10 @@ void TfrmMain::actMainShowMainWindowExecute() {
     return;
   }
   if (!fOrbitra) fOrbitra = new TfrmOrbitra(*this);
-  {
+  // A configuration file that cannot be read leaves the window where and as it is: it is shown all
+  // the same, and the error reported after.
+  QString unreadable;
+  try {
     TBigIniFile ini(fOptions.ConfigFile);
     const DefaultContext context = defaultContext();
     const int top = ini.ReadInteger("Orbitra", "Top", fOrbitra->y());
@@ -370,14 +439,17 @@ void TfrmMain::actMainShowMainWindowExecute() {
     fOrbitra->placeAt(left, top);
     fOrbitra->setStayOnTop(ReadConfigBool(ini, CfgKey::OnTop, context));
     fOrbitra->showPage(ReadConfigInteger(ini, CfgKey::OrbitraPage, context));
-    fOrbitra->setCashGoal(fCash.DefaultGoal(fData.Player.Cash));
-    fOrbitra->setCurrentPilot(fCurrentPilot);
     ini.Close();
+  } catch (const std::exception& e) {
+    unreadable = QString::fromStdString(e.what());
   }
+  fOrbitra->setCashGoal(fCash.DefaultGoal(fData.Player.Cash));
+  fOrbitra->setCurrentPilot(fCurrentPilot);
   fOrbitra->showNormal();
   fOrbitra->raise();
   fOrbitra->activateWindow();
   tmrUpdateBUListTimer();
+  if (!unreadable.isEmpty()) sysAppPropException(unreadable);
 }
 
 // The windows of the tools; each area adds its own.

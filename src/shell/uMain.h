@@ -42,12 +42,16 @@ public:
 
   // The start-up sequence behind the splash window.
   void FormCreate();
-  // The shutdown save and the freeing of the other windows; runs once, whatever asks for it
-  // ("Exit", a signal, the end of the desktop session).
+  // The shutdown save, and the other windows taken off the screen (they are freed with this form);
+  // runs once, whatever asks for it ("Exit", a signal, the end of the desktop session).
   void FormClose();
   // True when another instance was running at creation: this one runs its start-up and then ends
   // without staying resident and without the shutdown save.
   bool Terminated() const { return fTerminated; }
+  // A request from outside to end the program (a signal, the end of the desktop session): ends it
+  // like "Exit", and from then on errors go to the standard error output, not to a dialog that
+  // nobody may be there to close.
+  void terminationRequested();
   // True once the shutdown save has run: an "Exit" or a signal during start-up is carried out when
   // start-up ends, and then the event loop is not entered at all.
   bool Closed() const { return fClosed; }
@@ -128,6 +132,11 @@ private:
   void restoreOrbitraWindow(TBigIniFile& ini);
   // Ends the program at once, without the shutdown save (after a configuration restore).
   void endWithoutShutdownSave();  // uMainLaunch.cpp
+  // Takes the Orbitra window and the configurator off the screen at the end; they are freed with
+  // the tray form.
+  void retireWindows();
+  // Closes the open modal dialogs (as their Cancel would), so the handlers waiting in them return.
+  static void closeModalDialogs();
 
   Platform& fPlatform;
   QString fDataDirOverride;
@@ -137,6 +146,7 @@ private:
   bool fStarting = false;
   bool fExitRequested = false;
   bool fShowRequested = false;
+  bool fEndRequestedFromOutside = false;
 
   QSystemTrayIcon* fTray = nullptr;
   QMenu* fPopMain = nullptr;
@@ -149,6 +159,9 @@ private:
   int fBackupListRefreshes = 0;
   QPointer<TfrmOrbitra> fOrbitra;
   std::unique_ptr<LoadOutEditorHost> fLoadOutEditor;  // the one ship configurator window, made on demand
+  // The windows the end of the program took off the screen, freed with the tray form.
+  QPointer<TfrmOrbitra> fRetiredOrbitra;
+  std::unique_ptr<LoadOutEditorHost> fRetiredLoadOutEditor;
 };
 
 // The single-instance identifier the program claims at start.

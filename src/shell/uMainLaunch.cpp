@@ -82,8 +82,9 @@ void TfrmMain::endWithoutShutdownSave() {
   // placement (freeing it does not run its close handler), not a timer.
   fTerminated = true;
   for (QTimer* t : {fTmrMain, fTmrUpdate, fTmrDailyEvents, fTmrUpdateBUList}) t->stop();
-  delete fOrbitra;
-  fLoadOutEditor.reset();
+  // The restore may come from the tray menu while a dialog of another handler is open.
+  closeModalDialogs();
+  retireWindows();
   fTray->hide();
   QCoreApplication::exit(0);
 }

@@ -315,7 +315,15 @@ void TfrmOrbitra::SavePlacement() {
   ini.Close();
 }
 
-void TfrmOrbitra::tmrUpdateTimer() { SavePlacement(); }
+void TfrmOrbitra::tmrUpdateTimer() {
+  // Work of a timer keeps its failures to itself: a configuration file that cannot be read or written
+  // would otherwise open an "Error" every 5 seconds, each over the last. Closing the window saves
+  // the placement too, and reports.
+  try {
+    SavePlacement();
+  } catch (const std::exception&) {
+  }
+}
 
 void TfrmOrbitra::closeEvent(QCloseEvent* event) {
   SavePlacement();

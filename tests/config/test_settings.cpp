@@ -399,13 +399,31 @@ private Q_SLOTS:
     QCOMPARE(QFileInfo(bak).lastModified().toUTC(), stamp);
   }
 
-  void backupWithoutConfigDeletesTheOldBak() {
-    const QString cfg = fDir.filePath(QStringLiteral("b2/Orbitra.cfg"));
-    const QString bak = fDir.filePath(QStringLiteral("b2/Orbitra.bak"));
-    QVERIFY(writeAll(bak, "old"));
+  // A copy that cannot be made keeps the last good backup: it is all "Restore" has left.
+  void failedBackupKeepsTheOldBak_data() {
+    QTest::addColumn<QString>("config");  // what stands at the configuration's name
+    QTest::newRow("no configuration") << QString();
+    QTest::newRow("a folder") << QStringLiteral("folder");
+#ifdef Q_OS_LINUX
+    QTest::newRow("a file every read of which fails") << QStringLiteral("unreadable");
+#endif
+  }
+  void failedBackupKeepsTheOldBak() {
+    QFETCH(QString, config);
+    const QString folder = fDir.filePath(QStringLiteral("b2-") + QString::fromLatin1(QTest::currentDataTag()));
+    const QString cfg = folder + QStringLiteral("/Orbitra.cfg");
+    const QString bak = folder + QStringLiteral("/Orbitra.bak");
+    const QByteArray old = "[Options]\r\nUpdateSpeed=3000\r\n\r\n";
+    QVERIFY(writeAll(bak, old));
+    if (config == QLatin1String("folder")) QVERIFY(QDir().mkpath(cfg));
+    if (config == QLatin1String("unreadable")) QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), cfg));
     QVERIFY(!BackupConfigFile(cfg.toStdString()));
-    QVERIFY(!QFile::exists(bak));
-    QCOMPARE(QDir(fDir.filePath("b2")).entryList(QDir::Files | QDir::Hidden), QStringList());
+    QCOMPARE(readAll(bak), old);
+    // No temporary copy left beside them.
+    QStringList expected{QStringLiteral("Orbitra.bak")};
+    if (!config.isEmpty()) expected.append(QStringLiteral("Orbitra.cfg"));
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System, QDir::Name),
+             expected);
   }
 
   // --- Steam libraries and the Proton profile ---------------------------------------------------------

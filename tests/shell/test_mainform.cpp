@@ -3,14 +3,18 @@
 #include "FakePlatform.h"
 #include "TestData.h"
 #include "TrayFixture.h"
+#include "WhenModal.h"
 #include "config/uBigIni.h"
 #include "shell/OrbitraApplication.h"
+#include "shell/uAsk.h"
+#include "shell/uDLGOptions.h"
 #include "shell/uMain.h"
 #include "window/uOrbitra.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QMenu>
+#include <QPointer>
 #include <QSpinBox>
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -37,6 +41,27 @@ void describe(const QMenu* menu, QStringList& out, const QString& indent = QStri
     } else {
       out << indent + a->objectName();
     }
+  }
+}
+
+// Questions open the real question dialog, with its own event loop, unless an answer is queued.
+struct ModalQuestions : test::FakePlatform {
+  Answer ask(const QString& message) override {
+    if (!answers.isEmpty()) return FakePlatform::ask(message);
+    questions.append(message);
+    events.append(QStringLiteral("ask:") + message);
+    return AskQuestion(message);
+  }
+};
+
+// What stands at the configuration's name when it cannot be read.
+void makeUnreadable(const QString& cfg, const QString& how) {
+  if (how == QLatin1String("folder")) {
+    QVERIFY(QDir().mkpath(cfg));
+    QVERIFY(test::writeAll(cfg + QStringLiteral("/keep.txt"), "mine"));
+  } else {
+    QVERIFY(QDir().mkpath(QFileInfo(cfg).path()));
+    QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), cfg));  // every read of it fails
   }
 }
 
@@ -103,6 +128,140 @@ private Q_SLOTS:
     QCOMPARE(form->fCash.fCashHistory[8], int64_t(0));  // missing keys load as 0
     QCOMPARE(form->fCash.fTopCash, int64_t(99));
     QVERIFY(f.platform.pauses.size() > 50);
+  }
+
+  // A start without the configuration file keeps the backup of the last one, for "Restore".
+  void startWithoutConfigurationKeepsTheBackup() {
+    Fixture f;
+    QDir().mkpath(f.data());
+    const QByteArray saved = "[Options]\r\nUpdateSpeed=3000\r\n[Graph]\r\nValue50=77\r\n\r\n";
+    QVERIFY(test::writeAll(f.bak(), saved));
+    auto form = f.start();
+    QCOMPARE(test::readAll(f.bak()), saved);
+    QVERIFY(!QFile::exists(f.cfg()));
+    f.platform.answers.enqueue(Platform::Answer::Yes);
+    form->actToolsRestoreConfigExecute();
+    QCOMPARE(test::readAll(f.cfg()), saved);
+    QVERIFY(form->Terminated());
+  }
+
+  // A configuration file that cannot be read does not stop the start: the error is shown once,
+  // the run goes on with the defaults, and the file is never written over.
+  void unreadableConfigurationAtStart_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("tray");
+    QTest::newRow("folder") << QStringLiteral("folder") << true;
+    QTest::newRow("folder, no tray") << QStringLiteral("folder") << false;
+#ifdef Q_OS_LINUX
+    QTest::newRow("read fails") << QStringLiteral("read fails") << true;
+#endif
+  }
+  void unreadableConfigurationAtStart() {
+    QFETCH(QString, how);
+    QFETCH(bool, tray);
+    Fixture f;
+    makeUnreadable(f.cfg(), how);
+    QVERIFY(test::writeAll(f.bak(), "last good"));
+    f.platform.trayAvailable = tray;
+    auto form = f.start();
+    QCOMPARE(f.platform.warnings.size(), 1);
+    QCOMPARE(f.platform.warnings[0].caption, QStringLiteral("Error"));
+    QVERIFY2(f.platform.warnings[0].message.contains(QStringLiteral("Orbitra.cfg")),
+             qPrintable(f.platform.warnings[0].message));
+    // The defaults, the window and the timers, as after any start.
+    QCOMPARE(form->fCash.fCashHistory[50], int64_t(0));
+    QCOMPARE(form->fCash.fCashGoal, int64_t(1000000));
+    QCOMPARE(form->tmrMain()->interval(), 1150);
+    QVERIFY(form->frmOrbitra());
+    QCOMPARE(form->frmOrbitra()->isVisible(), !tray);
+    for (QTimer* t : {form->tmrMain(), form->tmrUpdate(), form->tmrDailyEvents(), form->tmrUpdateBUList()})
+      QVERIFY2(t->isActive(), qPrintable(t->objectName()));
+    QCOMPARE(test::readAll(f.bak()), QByteArray("last good"));
+
+    // The window's save every 5 seconds keeps quiet; showing the window from the tray shows it
+    // all the same and reports; the shutdown save reports too.
+    form->frmOrbitra()->tmrUpdateTimer();
+    QCOMPARE(f.platform.warnings.size(), 1);
+    form->actMainShowMainWindowExecute();
+    QVERIFY(form->frmOrbitra()->isVisible());
+    QCOMPARE(f.platform.warnings.size(), 2);
+    form->FormClose();
+    QCOMPARE(f.platform.warnings.size(), 3);
+    QCOMPARE(f.platform.warnings[2].caption, QStringLiteral("Error"));
+    if (how == QLatin1String("folder")) {
+      QCOMPARE(QDir(f.cfg()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+               QStringList{QStringLiteral("keep.txt")});
+      QCOMPARE(test::readAll(f.cfg() + QStringLiteral("/keep.txt")), QByteArray("mine"));
+    } else {
+      QCOMPARE(QFileInfo(f.cfg()).symLinkTarget(), QStringLiteral("/proc/self/mem"));
+    }
+    QCOMPARE(test::readAll(f.bak()), QByteArray("last good"));
+  }
+
+  // The end comes (the tray's "Exit", a signal, a configuration restore from the tray menu) while a
+  // handler of the Orbitra window waits in a dialog: the dialog closes, the run is saved at once,
+  // the program quits, and the window is freed only once nothing of it runs any more.
+  void endWhileAWindowHandlerWaitsInADialog_data() {
+    QTest::addColumn<QString>("button");  // the Orbitra window's button whose handler opens the dialog
+    QTest::addColumn<QString>("end");
+    QTest::newRow("spoiler question, Exit") << QStringLiteral("ToolButton18") << QStringLiteral("exit");
+    QTest::newRow("spoiler question, signal") << QStringLiteral("ToolButton18") << QStringLiteral("signal");
+    QTest::newRow("spoiler question, restore") << QStringLiteral("ToolButton18") << QStringLiteral("restore");
+    QTest::newRow("settings, signal") << QStringLiteral("btnSettings") << QStringLiteral("signal");
+  }
+  void endWhileAWindowHandlerWaitsInADialog() {
+    QFETCH(QString, button);
+    QFETCH(QString, end);
+    test::BasicTrayFixture<ModalQuestions> f;
+    QDir().mkpath(f.data());
+    const QByteArray stored = "[Graph]\r\nValue50=5\r\n\r\n";
+    QVERIFY(test::writeAll(f.cfg(), stored));
+    auto form = f.createForm();  // backs the file up, for the restore
+    form->fCash.fCashHistory[50] = 4242;
+    QPointer<TfrmOrbitra> window = form->frmOrbitra();
+    window->show();
+    auto* clicked = window->findChild<QAbstractButton*>(button);
+    QVERIFY(clicked);
+
+    bool endedInDialog = false;
+    auto endNow = [&] {
+      endedInDialog = true;
+      if (end == QLatin1String("exit")) {
+        form->actApplicationExitExecute();
+      } else if (end == QLatin1String("signal")) {
+        form->terminationRequested();
+      } else {
+        f.platform.answers.enqueue(Platform::Answer::Yes);
+        form->actToolsRestoreConfigExecute();
+      }
+    };
+    QTimer::singleShot(0, [&] {
+      if (button == QLatin1String("btnSettings"))
+        test::whenModal<TfrmDLGOptions>([&](TfrmDLGOptions*) { endNow(); });
+      else
+        test::whenModal<TfrmAsk>([&](TfrmAsk*) { endNow(); });
+      clicked->click();
+    });
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    watchdog.start(20000);
+    QCOMPARE(QCoreApplication::exec(), 0);
+    watchdog.stop();
+
+    QVERIFY(endedInDialog);
+    QVERIFY(!form->frmOrbitra());
+    QVERIFY(window);  // still there: it goes with the tray form
+    QVERIFY(!window->isVisible());
+    if (end == QLatin1String("restore")) {
+      QCOMPARE(test::readAll(f.cfg()), stored);
+    } else {
+      TBigIniFile ini(f.cfg().toStdString());
+      QCOMPARE(ini.ReadInteger("Graph", "Value50", -1), 4242);
+    }
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    form.reset();
+    QVERIFY(!window);
   }
 
   void exitWritesTheRunAndOnlyWhenChanged() {

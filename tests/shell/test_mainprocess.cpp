@@ -71,6 +71,57 @@ private Q_SLOTS:
              cfg.constData());
     QVERIFY(cfg.contains("CurrentPilot=0"));
   }
+
+  // A signal while a dialog of the Orbitra window is open (the window is made during start-up and
+  // cannot read the pilot list): the dialog closes, start-up ends, the run is saved, exit 0.
+  void sigtermWhileADialogIsOpen() {
+    QTemporaryDir dir;
+    const QString data = dir.filePath(QStringLiteral("data"));
+    const QString profile = dir.filePath(QStringLiteral("profile"));
+    QVERIFY(QDir().mkpath(profile + QStringLiteral("/pilotnames.sw")));
+    QVERIFY(QDir().mkpath(data));
+    QVERIFY(orbitra::test::writeAll(
+        data + QStringLiteral("/Orbitra.cfg"),
+        "[Directories]\r\nLegacyProfile=" + profile.toUtf8() + "/\r\n[Graph]\r\nValue50=5000\r\n"));
+    QProcess orbitra;
+    startOrbitra(orbitra, data);
+    QVERIFY(orbitra.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(data + QStringLiteral("/Tours")).isDir(), 10000);
+    QTest::qWait(3000);  // the window is made about 1.5 s into start-up, with its warning open
+    ::kill(static_cast<pid_t>(orbitra.processId()), SIGTERM);
+    QVERIFY2(orbitra.waitForFinished(20000), "still running after SIGTERM");
+    QCOMPARE(orbitra.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(orbitra.exitCode(), 0);
+    const QByteArray cfg = orbitra::test::readAll(data + QStringLiteral("/Orbitra.cfg"));
+    QVERIFY2(cfg.contains("Value50=5000") && cfg.contains("CurrentPilot=0"), cfg.constData());
+  }
+
+  // A configuration file that cannot be read (a folder in its place) does not stop the program: it
+  // runs on its defaults with the error shown, ends on a signal with the shutdown save's failure on
+  // its error output, and the folder is left as it was.
+  void unreadableConfigurationRunsAndEndsOnSignal() {
+    QTemporaryDir dir;
+    const QString data = dir.filePath(QStringLiteral("data"));
+    const QString cfg = data + QStringLiteral("/Orbitra.cfg");
+    QVERIFY(QDir().mkpath(cfg));
+    QVERIFY(orbitra::test::writeAll(cfg + QStringLiteral("/keep.txt"), "mine"));
+    QProcess orbitra;
+    startOrbitra(orbitra, data);
+    QVERIFY(orbitra.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(data + QStringLiteral("/Tours")).isDir(), 10000);
+    QTest::qWait(6000);  // start-up is over: the error dialog is open
+    QCOMPARE(orbitra.state(), QProcess::Running);
+    ::kill(static_cast<pid_t>(orbitra.processId()), SIGTERM);
+    QVERIFY2(orbitra.waitForFinished(10000), "still running after SIGTERM");
+    QCOMPARE(orbitra.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(orbitra.exitCode(), 0);
+    const QByteArray errors = orbitra.readAllStandardError();
+    QVERIFY2(errors.contains("Orbitra: Error: ") && errors.contains("Orbitra.cfg"), errors.constData());
+    QVERIFY(QFileInfo(cfg).isDir());
+    QCOMPARE(QDir(cfg).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("keep.txt")});
+    QCOMPARE(orbitra::test::readAll(cfg + QStringLiteral("/keep.txt")), QByteArray("mine"));
+  }
 };
 
 QTEST_GUILESS_MAIN(TestMainProcess)
