@@ -204,20 +204,19 @@ void TfrmMain::setStatus(TfrmSplash* splash, const QString& text, int pauseMs) {
 
 void TfrmMain::FormCreate() {
   fStarting = true;
-  // 1. The splash; start-up frees it itself, so its own closing timer is stopped again.
+  // The splash; start-up frees it itself, so its own closing timer is stopped again.
   auto* splash = new TfrmSplash(this);
   splash->show();
   splash->closeTimer()->stop();
   fPlatform.pause(150);
-  // 2.
   setStatus(splash, QStringLiteral("Creating Defaults..."), 250);
-  // 3. The splash lets the event loop run, so the timers are held off until everything is set up.
+  // The splash lets the event loop run, so the timers are held off until everything is set up.
   fTmrUpdateBUList->stop();
   fTmrUpdate->stop();
   fTray->setToolTip(QStringLiteral("Double Click = Orbitra\nRight Click = Menu\nMiddle Click = Settings"));
   fTmrDailyEvents->stop();
   fCurrentPilot = 0;
-  // 4. Folders.
+  // The data folder and its sub-folders.
   fDataFolder = orbitra::dataFolder(fPlatform, fDataDirOverride);
   BuildDataFolders(toStdPath(fDataFolder), fOptions);
   // A configuration file that cannot be read (a folder in its place, no permission) must not end
@@ -225,7 +224,7 @@ void TfrmMain::FormCreate() {
   // ever written over it, and the error is reported once start-up is over.
   QString unreadable;
   {
-    // 5.
+    // The configuration, read through one store for the whole of the loading.
     TBigIniFile ini{std::string()};
     try {
       ini.SetFileName(fOptions.ConfigFile);
@@ -235,7 +234,7 @@ void TfrmMain::FormCreate() {
     }
     fTmrMain->stop();
     fAlerts.fCashGoalAlerted = true;
-    // 6, 7.
+    // The settings, with the folders just built as their defaults; nothing is written back.
     setStatus(splash, QStringLiteral("Loading Options and Assigning Default Values..."), 150);
     const DefaultContext context = defaultContext();
     StartupValues values;
@@ -244,9 +243,9 @@ void TfrmMain::FormCreate() {
     fLastDay = values.LastDay;
     fCurrentPilot = values.CurrentPilot;
     fCash.fCashGoal = values.CashGoal;
-    // 8.
+    // The poll interval follows the configured update speed.
     fTmrMain->setInterval(PollingInterval(fOptions.UpdateSpeed));
-    // 9. The history, one point at a time behind the progress bar.
+    // The history, one point at a time behind the progress bar.
     splash->setStatus(QStringLiteral("Loading Historical Graph Data..."));
     QProgressBar* bar = splash->progressBar();
     bar->setMaximum(50);
@@ -261,21 +260,20 @@ void TfrmMain::FormCreate() {
     bar->hide();
     fPlatform.processEvents();
     fCash.fTopCash = ReadConfigCash(ini, CfgKey::GraphTopValue, context);
-    // 10, 11.
+    // The Orbitra window, made hidden, in its stored place and page.
     setStatus(splash, QStringLiteral("Creating Orbitra Window..."), 150);
     fOrbitra = new TfrmOrbitra(*this);
     restoreOrbitraWindow(ini);
-    // 12.
+    // Its cash goal and pilot.
     fOrbitra->setCashGoal(fCash.DefaultGoal(fData.Player.Cash));
     fOrbitra->setCurrentPilot(fCurrentPilot);
     ini.Close();
   }
-  // 13.
+  // The configuration's backup copy.
   if (BackupConfigFile(fOptions.ConfigFile))
     setStatus(splash, QStringLiteral("Configuration File Backed Up..."), 150);
-  // 14.
   setStatus(splash, QStringLiteral("Try right clicking the \"O\" icon in the system tray by the clock!"), 150);
-  // 15.
+  // The timers start only now that everything they touch is set up.
   fCash.fLastCash = 0;
   if (!fTerminated) {
     fTmrMain->start();
@@ -284,7 +282,7 @@ void TfrmMain::FormCreate() {
     fTmrUpdate->start();
   }
   tmrUpdateTimer();
-  // 16.
+  // The splash stays a little longer, then goes.
   fPlatform.processEvents();
   fPlatform.pause(3000);
   delete splash;
