@@ -35,7 +35,7 @@ class QuietPlatform : public test::SilentDialogs<Platform> {
   QDateTime now() override { return QDateTime::currentDateTime(); }
   void pause(int) override {}
   void processEvents() override {}
-  void playSoundFile(const QString&) override {}
+  void playSoundFileChecked(const QString&) override {}
   void httpGet(const QString&, const QString&, qint64, int) override {}
   QString userName() override { return QStringLiteral("bench"); }
   QString computerName() override { return QStringLiteral("bench"); }

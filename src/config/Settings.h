@@ -228,8 +228,18 @@ struct ShutdownValues {
 };
 void WriteShutdownSettings(TBigIniFile& ini, const ShutdownValues& values);
 
-// The polling timer's interval for an UpdateSpeed.
-inline int32_t PollingInterval(int32_t updateSpeed) { return updateSpeed + 150; }
+// The polling timer's interval for an UpdateSpeed: UpdateSpeed + 150 ms. A hand-edited file may hold
+// any 32-bit value, so the sum is taken in 64 bits, and an interval below 100 ms (down to 0, which
+// would re-read the export file without pause, or negative, which the timer refuses) or above
+// 24 hours gives the default 1150 ms.
+constexpr int32_t kDefaultPollingInterval = 1150;
+constexpr int32_t kMinPollingInterval = 100;
+constexpr int32_t kMaxPollingInterval = 24 * 60 * 60 * 1000;
+constexpr int32_t PollingInterval(int32_t updateSpeed) {
+  const int64_t interval = int64_t{updateSpeed} + 150;
+  if (interval < kMinPollingInterval || interval > kMaxPollingInterval) return kDefaultPollingInterval;
+  return static_cast<int32_t>(interval);
+}
 
 // The configuration backup's name: the configuration file's with the extension ".bak".
 std::string ConfigBackupName(const std::string& configFile);

@@ -21,6 +21,13 @@ QString withoutTimeZone(const QString& format) {
   return out.trimmed();
 }
 
+void Platform::playSoundFile(const QString& path) {
+  try {
+    playSoundFileChecked(path);
+  } catch (const SoundError&) {
+  }
+}
+
 bool Platform::systemTrayAvailable() { return QSystemTrayIcon::isSystemTrayAvailable(); }
 
 QString Platform::shortDateFormat() { return QLocale().dateFormat(QLocale::ShortFormat); }

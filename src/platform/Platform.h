@@ -30,6 +30,12 @@ public:
   using std::runtime_error::runtime_error;
 };
 
+// Raised by playSoundFileChecked for a wave file that cannot be played, with the reason.
+class SoundError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 class Platform {
 public:
   virtual ~Platform() = default;
@@ -59,9 +65,12 @@ public:
   virtual QString longTimeFormat();
 
   // --- sound ---------------------------------------------------------------------------------------
-  // Plays a wave file to its end before returning; nothing when the file does not exist or no
-  // sound server is reachable.
-  virtual void playSoundFile(const QString& path) = 0;
+  // Plays a wave file to its end before returning; nothing when the file does not exist. Throws
+  // SoundError when the file cannot be opened or decoded, or when no sound server takes the stream:
+  // the settings dialog's play buttons tell the player so.
+  virtual void playSoundFileChecked(const QString& path) = 0;
+  // The same for alerts, where a sound that cannot be played is simply not heard.
+  void playSoundFile(const QString& path);
 
   // --- network -------------------------------------------------------------------------------------
   // HTTP(S) GET into target (deleted first). Follows redirects. Throws DownloadError on a transport

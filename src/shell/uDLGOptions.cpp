@@ -457,7 +457,7 @@ void TfrmDLGOptions::btnPlayAlertClick(int alert) {
   const QString file = fAlerts[static_cast<size_t>(alert - 1)]->text();
   if (!QFileInfo(file).isFile()) return;
   try {
-    fPlatform.playSoundFile(file);
+    fPlatform.playSoundFileChecked(file);
   } catch (const std::exception&) {
     fPlatform.showWarning(QStringLiteral("Configuration"), QStringLiteral("Problem playing sound!"));
   }

@@ -40,7 +40,7 @@ class Downloader : public DesktopPlatform {
   bool shellOpen(const QString&) override { return false; }
   QString shellFolder(const QString&) override { return {}; }
   QString windowsFolder() override { return {}; }
-  void playSoundFile(const QString&) override {}
+  void playSoundFileChecked(const QString&) override {}
   QString userName() override { return {}; }
   void showBalloon(QSystemTrayIcon*, const QString&, const QString&, int) override {}
   void showWarning(const QString&, const QString&) override {}

@@ -236,6 +236,30 @@ private Q_SLOTS:
              stored.startsWith("Backup=") ? stored.mid(7).toStdString() : inMemory);
   }
 
+  // Any 32-bit UpdateSpeed may come from a hand-edited file; only a usable interval is kept.
+  void pollingInterval_data() {
+    QTest::addColumn<int32_t>("updateSpeed");
+    QTest::addColumn<int32_t>("interval");
+    constexpr int32_t day = 24 * 60 * 60 * 1000;
+    QTest::newRow("INT_MIN") << std::numeric_limits<int32_t>::min() << 1150;
+    QTest::newRow("-151: negative") << -151 << 1150;
+    QTest::newRow("-150: zero") << -150 << 1150;
+    QTest::newRow("99 ms") << -51 << 1150;
+    QTest::newRow("100 ms") << -50 << 100;
+    QTest::newRow("0") << 0 << 150;
+    QTest::newRow("500") << 500 << 650;
+    QTest::newRow("default") << 1000 << 1150;
+    QTest::newRow("10000") << 10000 << 10150;
+    QTest::newRow("24 h") << day - 150 << day;
+    QTest::newRow("24 h + 1 ms") << day - 149 << 1150;
+    QTest::newRow("INT_MAX") << std::numeric_limits<int32_t>::max() << 1150;
+  }
+  void pollingInterval() {
+    QFETCH(int32_t, updateSpeed);
+    QFETCH(int32_t, interval);
+    QCOMPARE(PollingInterval(updateSpeed), interval);
+  }
+
   void buildDataFolders() {
     const std::string data = file("data/Orbitra");
     optionsRec options;

@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include <cstdio>
+#include <memory>
 
 using namespace orbitra;
 using orbitra::test::readAll;
@@ -85,6 +86,59 @@ class TestPosixPlatform : public QObject {
   Q_OBJECT
   QTemporaryDir fDir;
   TestablePlatform fPlatform;
+  std::unique_ptr<QProcess> fSoundServer;
+
+  // A PulseAudio server of our own with a null sink, started on first use and used by the
+  // following sound tests through PULSE_SERVER.
+  void startNullSink() {
+    const QString runtime = fDir.filePath("pulse");
+    const QString socket = runtime + "/native";
+    if (!fSoundServer) {
+      QVERIFY(QDir().mkpath(runtime));
+      fSoundServer = std::make_unique<QProcess>();
+      QProcess& server = *fSoundServer;
+      QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+      env.insert("HOME", runtime);
+      env.insert("XDG_RUNTIME_DIR", runtime);
+      env.insert("XDG_CONFIG_HOME", runtime);
+      server.setProcessEnvironment(env);
+      server.setProcessChannelMode(QProcess::MergedChannels);
+      server.start("pulseaudio",
+                   {"-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no", "--disable-shm=yes", "-L",
+                    "module-null-sink", "-L", "module-native-protocol-unix socket=" + socket + " auth-anonymous=1"});
+      QVERIFY2(server.waitForStarted(10000), "pulseaudio cannot start (scripts/setup-deps installs it)");
+      const bool ready =
+          QTest::qWaitFor([&] { return QFileInfo::exists(socket) || server.state() == QProcess::NotRunning; }, 15000);
+      QVERIFY2(ready && server.state() == QProcess::Running, server.readAll().constData());
+      qputenv("PULSE_SERVER", ("unix:" + socket).toLocal8Bit());
+      // The socket is there before the server serves it: wait for a client to get an answer.
+      if (!QStandardPaths::findExecutable("pactl").isEmpty())
+        QVERIFY(QTest::qWaitFor(
+            [] {
+              QProcess pactl;
+              pactl.setStandardOutputFile(QProcess::nullDevice());
+              pactl.setStandardErrorFile(QProcess::nullDevice());
+              pactl.start("pactl", {"info"});
+              return pactl.waitForFinished(5000) && pactl.exitCode() == 0;
+            },
+            15000));
+    }
+    QVERIFY2(fSoundServer->state() == QProcess::Running, fSoundServer->readAll().constData());
+    qputenv("PULSE_SERVER", ("unix:" + socket).toLocal8Bit());
+  }
+
+  // What the settings dialog's play button learns from playing path: error is part of the reason,
+  // or empty when the sound plays (or there is nothing to play).
+  void checkSoundError(const QString& path, const QString& error) {
+    try {
+      fPlatform.playSoundFileChecked(path);
+      QVERIFY2(error.isEmpty(), "no error reported");
+    } catch (const SoundError& e) {
+      const QString what = QString::fromLocal8Bit(e.what());
+      QVERIFY2(!error.isEmpty() && what.contains(error, Qt::CaseInsensitive) && what.startsWith(path),
+               qPrintable(what));
+    }
+  }
 
 private Q_SLOTS:
   // --- HTTP ----------------------------------------------------------------------------------------
@@ -163,12 +217,14 @@ private Q_SLOTS:
 
   void soundWithoutServerReturnsAtOnce_data() {
     QTest::addColumn<QString>("path");
-    QTest::newRow("missing file") << fDir.filePath("none.wav");
-    QTest::newRow("not a sound") << QStringLiteral(ORBITRA_SOUNDS_DIR);  // a folder
-    QTest::newRow("no sound server") << soundFile(4);
+    QTest::addColumn<QString>("error");  // what the play button learns; empty: nothing to report
+    QTest::newRow("missing file") << fDir.filePath("none.wav") << "";
+    QTest::newRow("not a sound") << QStringLiteral(ORBITRA_SOUNDS_DIR) << "";  // a folder
+    QTest::newRow("no sound server") << soundFile(4) << "Connection refused";
   }
   void soundWithoutServerReturnsAtOnce() {
     QFETCH(QString, path);
+    QFETCH(QString, error);
     // No server: no autospawn, and a socket that does not exist.
     const QString conf = fDir.filePath("client.conf");
     QVERIFY(writeAll(conf, "autospawn = no\n"));
@@ -176,55 +232,61 @@ private Q_SLOTS:
     qputenv("PULSE_SERVER", fDir.filePath("nobody/native").prepend("unix:").toLocal8Bit());
     QElapsedTimer timer;
     timer.start();
-    fPlatform.playSoundFile(path);
+    fPlatform.playSoundFile(path);  // an alert: silent whatever happens
     qInfo("returned after %lld ms", static_cast<long long>(timer.elapsed()));
     // Not a speed measurement: a blocking sound call that waited for a server would take seconds.
     QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+    checkSoundError(path, error);
     qunsetenv("PULSE_SERVER");
     qunsetenv("PULSE_CLIENTCONFIG");
   }
 
   void soundPlaysToItsEnd() {
-    // A PulseAudio server of our own with a null sink.
-    const QString runtime = fDir.filePath("pulse");
-    QVERIFY(QDir().mkpath(runtime));
-    const QString socket = runtime + "/native";
-    QProcess server;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", runtime);
-    env.insert("XDG_RUNTIME_DIR", runtime);
-    env.insert("XDG_CONFIG_HOME", runtime);
-    server.setProcessEnvironment(env);
-    server.setProcessChannelMode(QProcess::MergedChannels);
-    server.start("pulseaudio",
-                 {"-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no", "--disable-shm=yes", "-L",
-                  "module-null-sink", "-L", "module-native-protocol-unix socket=" + socket + " auth-anonymous=1"});
-    QVERIFY2(server.waitForStarted(10000), "pulseaudio cannot start (scripts/setup-deps installs it)");
-    const bool ready =
-        QTest::qWaitFor([&] { return QFileInfo::exists(socket) || server.state() == QProcess::NotRunning; }, 15000);
-    QVERIFY2(ready && server.state() == QProcess::Running, server.readAll().constData());
-    qputenv("PULSE_SERVER", ("unix:" + socket).toLocal8Bit());
-    // The socket is there before the server serves it: wait for a client to get an answer.
-    if (!QStandardPaths::findExecutable("pactl").isEmpty())
-      QVERIFY(QTest::qWaitFor(
-          [] {
-            QProcess pactl;
-            pactl.setStandardOutputFile(QProcess::nullDevice());
-            pactl.setStandardErrorFile(QProcess::nullDevice());
-            pactl.start("pactl", {"info"});
-            return pactl.waitForFinished(5000) && pactl.exitCode() == 0;
-          },
-          15000));
-
+    startNullSink();
+    if (QTest::currentTestFailed()) return;
     QElapsedTimer timer;
     timer.start();
     fPlatform.playSoundFile(soundFile(2));  // 0.62 s
     const qint64 elapsed = timer.elapsed();
     qInfo("played for %lld ms", static_cast<long long>(elapsed));
-    qunsetenv("PULSE_SERVER");
-    server.kill();
-    server.waitForFinished(5000);
     QVERIFY2(elapsed >= 550 && elapsed < 10000, qPrintable(QStringLiteral("played for %1 ms").arg(elapsed)));
+  }
+
+  // A file libsndfile cannot read, or a stream the server refuses (here: a sink it does not have),
+  // is reported with libsndfile's or PulseAudio's reason.
+  void soundErrorsWithServer_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QByteArray>("sink");  // PULSE_SINK; empty: the server's default
+    QTest::addColumn<QString>("error");
+    const QByteArray wave = readAll(soundFile(1));
+    QTest::newRow("valid wave") << wave << QByteArray() << "";
+    QTest::newRow("cut in its samples: the rest plays") << wave.left(wave.size() / 2) << QByteArray() << "";
+    QTest::newRow("cut in its header") << wave.left(30) << QByteArray() << "No 'data' chunk marker";
+    QTest::newRow("empty") << QByteArray() << QByteArray() << "Format not recognised";
+    QTest::newRow("not a wave") << QByteArray("this is no sound at all\n").repeated(40) << QByteArray()
+                                << "Format not recognised";
+    QTest::newRow("stream refused") << wave << QByteArray("no-such-sink") << "No such entity";
+  }
+  void soundErrorsWithServer() {
+    QFETCH(QByteArray, content);
+    QFETCH(QByteArray, sink);
+    QFETCH(QString, error);
+    startNullSink();
+    if (QTest::currentTestFailed()) return;
+    const QString path = fDir.filePath("played.wav");
+    QVERIFY(writeAll(path, content));
+    if (!sink.isEmpty()) qputenv("PULSE_SINK", sink);
+    checkSoundError(path, error);
+    if (!error.isEmpty()) fPlatform.playSoundFile(path);  // an alert stays silent
+    qunsetenv("PULSE_SINK");
+  }
+
+  void cleanupTestCase() {
+    qunsetenv("PULSE_SERVER");
+    if (fSoundServer) {
+      fSoundServer->kill();
+      fSoundServer->waitForFinished(5000);
+    }
   }
 
   // --- single instance -------------------------------------------------------------------------------

@@ -35,10 +35,12 @@ Q_DECLARE_METATYPE(orbitra::Platform::Answer)
 
 namespace {
 
-// A platform whose sound player fails.
+// A platform whose sound player fails the way the real one reports a damaged file.
 class BrokenSoundPlatform : public FakePlatform {
  public:
-  void playSoundFile(const QString&) override { throw std::runtime_error("no audio device"); }
+  void playSoundFileChecked(const QString& path) override {
+    throw SoundError(path.toStdString() + ": Format not recognised.");
+  }
 };
 
 struct Fixture {

@@ -28,7 +28,7 @@ void FakePlatform::processEvents() {
   if (processEventsRuns) QCoreApplication::processEvents();
 }
 
-void FakePlatform::playSoundFile(const QString& path) {
+void FakePlatform::playSoundFileChecked(const QString& path) {
   if (!QFile::exists(path)) return;
   sounds.append(path);
   events.append(QStringLiteral("sound:") + path);

@@ -64,7 +64,7 @@ public:
     if (onPause) onPause(ms);
   }
   void processEvents() override;
-  void playSoundFile(const QString& path) override;
+  void playSoundFileChecked(const QString& path) override;
   void httpGet(const QString& url, const QString& target, qint64 maxBytes, int timeoutMs) override;
   QString userName() override { return user; }
   QString computerName() override { return computer; }

@@ -19,6 +19,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <memory>
 #include <vector>
 
 namespace orbitra {
@@ -84,16 +85,29 @@ QString PosixPlatform::shellFolder(const QString& name) {
 
 QString PosixPlatform::windowsFolder() { return QStringLiteral("C:\\Windows\\"); }
 
-void PosixPlatform::playSoundFile(const QString& path) {
+namespace {
+
+struct SoundFileCloser {
+  void operator()(SNDFILE* file) const { sf_close(file); }
+};
+struct SoundStreamFreer {
+  void operator()(pa_simple* stream) const { pa_simple_free(stream); }
+};
+
+[[noreturn]] void throwSoundError(const QString& path, const char* reason) {
+  throw SoundError(QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(reason)).toStdString());
+}
+
+}  // namespace
+
+void PosixPlatform::playSoundFileChecked(const QString& path) {
   if (!QFileInfo(path).isFile()) return;
   SF_INFO info{};
-  SNDFILE* file = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
-  if (!file) return;
+  const std::unique_ptr<SNDFILE, SoundFileCloser> file(sf_open(QFile::encodeName(path).constData(), SFM_READ, &info));
+  if (!file) throwSoundError(path, sf_strerror(nullptr));
   if (info.channels < 1 || static_cast<unsigned>(info.channels) > PA_CHANNELS_MAX || info.samplerate <= 0 ||
-      static_cast<unsigned>(info.samplerate) > PA_RATE_MAX) {
-    sf_close(file);
-    return;
-  }
+      static_cast<unsigned>(info.samplerate) > PA_RATE_MAX)
+    throwSoundError(path, "Unsupported number of channels or sample rate");
   pa_sample_spec sampleSpec;
   sampleSpec.format = PA_SAMPLE_FLOAT32NE;
   sampleSpec.rate = static_cast<uint32_t>(info.samplerate);
@@ -107,21 +121,20 @@ void PosixPlatform::playSoundFile(const QString& path) {
   buffer.minreq = static_cast<uint32_t>(-1);
   buffer.fragsize = static_cast<uint32_t>(-1);
   int error = 0;
-  // Without a sound server this fails within milliseconds: then there is simply no sound.
-  pa_simple* stream =
-      pa_simple_new(nullptr, "Orbitra", PA_STREAM_PLAYBACK, nullptr, "Alert", &sampleSpec, nullptr, &buffer, &error);
-  if (stream) {
-    constexpr sf_count_t kFrames = 4096;
-    std::vector<float> samples(static_cast<size_t>(kFrames * info.channels));
-    sf_count_t frames;
-    bool ok = true;
-    while (ok && (frames = sf_readf_float(file, samples.data(), kFrames)) > 0)
-      ok = pa_simple_write(stream, samples.data(), static_cast<size_t>(frames * info.channels) * sizeof(float),
-                           &error) >= 0;
-    if (ok) pa_simple_drain(stream, &error);  // returns when the last sample has been played
-    pa_simple_free(stream);
-  }
-  sf_close(file);
+  // Without a sound server this fails within milliseconds ("Connection refused").
+  const std::unique_ptr<pa_simple, SoundStreamFreer> stream(
+      pa_simple_new(nullptr, "Orbitra", PA_STREAM_PLAYBACK, nullptr, "Alert", &sampleSpec, nullptr, &buffer, &error));
+  if (!stream) throwSoundError(path, pa_strerror(error));
+  constexpr sf_count_t kFrames = 4096;
+  std::vector<float> samples(static_cast<size_t>(kFrames * info.channels));
+  sf_count_t frames;
+  while ((frames = sf_readf_float(file.get(), samples.data(), kFrames)) > 0)
+    if (pa_simple_write(stream.get(), samples.data(), static_cast<size_t>(frames * info.channels) * sizeof(float),
+                        &error) < 0)
+      throwSoundError(path, pa_strerror(error));
+  if (sf_error(file.get()) != SF_ERR_NO_ERROR) throwSoundError(path, sf_strerror(file.get()));
+  // Returns when the last sample has been played.
+  if (pa_simple_drain(stream.get(), &error) < 0) throwSoundError(path, pa_strerror(error));
 }
 
 QString PosixPlatform::userName() {

@@ -21,9 +21,9 @@ public:
   QString shellFolder(const QString& name) override;
   // There is no Windows folder; "C:\Windows\" gives the default game paths their drive.
   QString windowsFolder() override;
-  // Decoded with libsndfile and played through the PulseAudio simple API to its end. Nothing
-  // happens when the file is missing or unreadable or no sound server answers.
-  void playSoundFile(const QString& path) override;
+  // Decoded with libsndfile and played through the PulseAudio simple API to its end. The error names
+  // the file and gives libsndfile's or PulseAudio's reason.
+  void playSoundFileChecked(const QString& path) override;
   QString userName() override;  // empty when longer than 20 characters
 
 protected:

@@ -40,10 +40,11 @@ QString WindowsPlatform::windowsFolder() {
   return QString::fromWCharArray(buffer, static_cast<int>(length)) + QLatin1Char('\\');
 }
 
-void WindowsPlatform::playSoundFile(const QString& path) {
+void WindowsPlatform::playSoundFileChecked(const QString& path) {
   if (!QFileInfo(path).isFile()) return;
   const std::wstring file = wide(QDir::toNativeSeparators(path));
-  PlaySoundW(file.c_str(), nullptr, SND_FILENAME | SND_SYNC | SND_NODEFAULT);
+  if (!PlaySoundW(file.c_str(), nullptr, SND_FILENAME | SND_SYNC | SND_NODEFAULT))
+    throw SoundError(QStringLiteral("%1: the sound cannot be played").arg(path).toStdString());
 }
 
 QString WindowsPlatform::userName() {

@@ -14,8 +14,9 @@ public:
   // Shell Folders with a backslash appended; only the backslash when the value is missing.
   QString shellFolder(const QString& name) override;
   QString windowsFolder() override;
-  // PlaySound synchronously, without the default sound; nothing when the file does not exist.
-  void playSoundFile(const QString& path) override;
+  // PlaySound synchronously, without the default sound; nothing when the file does not exist. PlaySound
+  // gives no reason when it fails (a damaged file, no audio device).
+  void playSoundFileChecked(const QString& path) override;
   QString userName() override;  // empty when longer than 20 characters
 };
 
