@@ -1,5 +1,7 @@
 #include "backup/BackupSets.h"
 
+#include "backup/uFileUtils.h"
+
 #include <exception>
 
 namespace orbitra {

@@ -3,7 +3,7 @@
 // is named, making one archive, and restoring an archive into the profile folder with a safety
 // archive of everything the restore overwrites.
 
-#include "backup/uFileUtils.h"
+#include "backup/ZipArchive.h"
 #include "gamedata/uStringUtils.h"
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+#include "backup/ZipArchive.h"
 #include "backup/uFileUtils.h"
 
 #include "TestData.h"
@@ -43,7 +44,7 @@ class TestFileUtils : public QObject {
   QString at(const QString& name) const { return fDir.filePath(name); }
   std::string sat(const QString& name) const { return at(name).toStdString(); }
 
-private Q_SLOTS:
+ private Q_SLOTS:
   void initTestCase() {
     QVERIFY2(!QStandardPaths::findExecutable("zip").isEmpty(), "zip is needed (scripts/setup-deps installs it)");
     QVERIFY2(!QStandardPaths::findExecutable("unzip").isEmpty(), "unzip is needed");
