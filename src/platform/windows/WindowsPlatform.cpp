@@ -4,9 +4,11 @@
 #include <QFileInfo>
 
 #define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+// After <windows.h>, which defines the types they use; a group of their own so include sorting keeps them there.
 #include <mmsystem.h>
 #include <shellapi.h>
-#include <windows.h>
 
 #include <string>
 
