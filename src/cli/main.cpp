@@ -11,6 +11,11 @@
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 namespace {
 
 constexpr int ExitOk = 0;
@@ -83,6 +88,11 @@ int runState(const std::string& argument) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+  // Text mode would turn every line end into CR LF: the output is the same bytes on every system,
+  // so a script or overlay that reads it needs no case for Windows.
+  _setmode(_fileno(stdout), _O_BINARY);
+#endif
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty()) return usageError("missing command");
   const std::string& command = args[0];
