@@ -7,11 +7,11 @@
 namespace orbitra {
 
 class WindowsPlatform : public DesktopPlatform {
-public:
+ public:
   // ShellExecute "open" of a file, folder, executable or URL.
   bool shellOpen(const QString& target) override;
-  // The value of name under HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\Explorer\
-  // Shell Folders with a backslash appended; only the backslash when the value is missing.
+  // The value of name under the key "HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\Explorer\Shell
+  // Folders" with a backslash appended; only the backslash when the value is missing.
   QString shellFolder(const QString& name) override;
   QString windowsFolder() override;
   // PlaySound synchronously, without the default sound; nothing when the file does not exist. PlaySound
