@@ -4,8 +4,18 @@
 
 #include <string>
 
+#if !defined(__linux__)
+#include "platform/FolderWatch.h"
+#endif
+
 namespace orbitra {
 
+#if defined(__linux__)
+
+// The kernel's change notices, read at the call: a change made just before the call is reported by
+// that call, and every kind of change (names, contents, times, the folder itself) is noticed.
+// Measured against Qt's file system watcher, which misses contents and times here and can only
+// report through the event loop.
 class FolderChanges {
  public:
   FolderChanges() = default;
@@ -26,5 +36,13 @@ class FolderChanges {
   int fNotify = -1;
   int fWatch = -1;
 };
+
+#else
+
+// Elsewhere Qt's watcher: names added, removed and renamed, and the folder removed, are noticed
+// once the event loop has delivered them; contents and times wait for the caller's own looks.
+using FolderChanges = FolderWatch;
+
+#endif
 
 }  // namespace orbitra

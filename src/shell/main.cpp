@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
   app.setExceptionHandler([&frmMain](const QString& message) { frmMain.sysAppPropException(message); });
   // A signal or the end of the desktop session saves the run like "Exit" does.
   orbitra::installTerminationHandler([&frmMain] { frmMain.terminationRequested(); });
-  QObject::connect(&app, &QCoreApplication::aboutToQuit, &frmMain, [&frmMain] { frmMain.FormClose(); });
+  frmMain.connectApplicationEnds(app);
 
   frmMain.FormCreate();
   if (frmMain.Terminated()) return 0;  // another Orbitra is running: end without staying resident

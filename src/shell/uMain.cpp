@@ -386,6 +386,22 @@ void TfrmMain::terminationRequested() {
   actApplicationExitExecute();
 }
 
+void TfrmMain::connectApplicationEnds(QGuiApplication& app) {
+  connect(&app, &QCoreApplication::aboutToQuit, this, &TfrmMain::FormClose);
+#if defined(Q_OS_WIN) && QT_CONFIG(sessionmanager)
+  // Windows asks for the commit of data at log-off and shutdown only, and takes the answer as the
+  // program's consent to end; an X11 session manager asks at a mere checkpoint too, and ends the
+  // session with a signal.
+  connect(&app, &QGuiApplication::commitDataRequest, this, &TfrmMain::endOfSession, Qt::DirectConnection);
+#endif
+}
+
+void TfrmMain::endOfSession() {
+  // Nobody may be there to answer a dialog, and the session waits for this program: saved once, as
+  // after a signal, and the quit that follows does not save again.
+  terminationRequested();
+}
+
 void TfrmMain::ShowNotifier(const QString& title, const QString& text) {
   if (!fOptions.DoNotifiers) return;
   fPlatform.showBalloon(fTray, title, text, 750);

@@ -21,6 +21,7 @@
 #include <memory>
 
 class QAction;
+class QGuiApplication;
 class QMenu;
 class QSystemTrayIcon;
 class QTimer;
@@ -52,6 +53,11 @@ public:
   // like "Exit", and from then on errors go to the standard error output, not to a dialog that
   // nobody may be there to close.
   void terminationRequested();
+  // The ends that reach the program through the application: its quit, and the end of the desktop
+  // session where the session manager announces only that (Windows: log-off and shutdown).
+  void connectApplicationEnds(QGuiApplication& app);
+  // The end of the desktop session, as the session manager announces it: ended like a signal ends it.
+  void endOfSession();
   // True once the shutdown save has run: an "Exit" or a signal during start-up is carried out when
   // start-up ends, and then the event loop is not entered at all.
   bool Closed() const { return fClosed; }

@@ -72,7 +72,8 @@ void runBackup(TfrmMain& form, BackupKind kind, QStringList* failures = nullptr)
     else
       form.sysAppPropException(error);
   }
-  form.tmrUpdateBUListTimer();
+  // Looked at now: where the change notices come through the event loop, they have not arrived yet.
+  form.refreshBackupList(true);
 }
 
 }  // namespace

@@ -290,7 +290,7 @@ void BackupsPage::btnExtractBUItemClick() {
     caption = QStringLiteral("Orbitra");
     message = QStringLiteral("The files may be in use, and couldn't complete action!");
   }
-  fMain.tmrUpdateBUListTimer();  // the safety archive the message names joins the list at once
+  fMain.refreshBackupList(true);  // the safety archive the message names joins the list at once
   fMain.platform().showWarning(caption, message);
 }
 
@@ -301,7 +301,7 @@ void BackupsPage::btnDeleteBUItemClick() {
   if (fMain.platform().ask(QStringLiteral("Are you sure you wish to delete this file?")) != Platform::Answer::Yes)
     return;
   RemoveFile(toStdPath(archive));  // a failure to delete is not reported
-  fMain.tmrUpdateBUListTimer();
+  fMain.refreshBackupList(true);
 }
 
 void BackupsPage::btnRefreshBUListClick() { fMain.refreshBackupList(true); }

@@ -264,6 +264,32 @@ private Q_SLOTS:
     QVERIFY(!window);
   }
 
+  // The end of the desktop session as the session manager announces it (the commit-data request on
+  // Windows), then the application's quit: the run is saved once, at the announcement, and a save
+  // that fails is told on the standard error output, not in a dialog nobody may be there to close.
+  void endOfSessionSavesOnce_data() {
+    QTest::addColumn<bool>("writable");
+    QTest::newRow("saved") << true;
+    QTest::newRow("a folder in the configuration's place") << false;
+  }
+  void endOfSessionSavesOnce() {
+    QFETCH(bool, writable);
+    Fixture f;
+    auto form = f.start();
+    form->connectApplicationEnds(*qApp);
+    if (!writable) QVERIFY(QDir().mkpath(f.cfg()));
+    form->fCash.fCashHistory[50] = 4200;
+    form->endOfSession();
+    QVERIFY(form->Closed());
+    form->fCash.fCashHistory[50] = 4300;
+    QVERIFY(QMetaObject::invokeMethod(qApp, "aboutToQuit"));
+    QCOMPARE(f.platform.warnings.size(), 0);
+    if (writable) {
+      TBigIniFile ini(f.cfg().toStdString());
+      QCOMPARE(ini.ReadInteger("Graph", "Value50", -1), 4200);
+    }
+  }
+
   void exitWritesTheRunAndOnlyWhenChanged() {
     Fixture f;
     auto form = f.start();

@@ -5,11 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#endif
 
 namespace orbitra {
-
-#if defined(__linux__)
 
 namespace {
 // Everything that changes what a listing of the folder, or a file's size or time in it, shows; and
@@ -62,15 +59,6 @@ bool FolderChanges::mayHaveChanged(const std::string& folder) {
   return changed;
 }
 
-#else
-
-FolderChanges::~FolderChanges() = default;
-void FolderChanges::stopWatching() {}
-bool FolderChanges::mayHaveChanged(const std::string& folder) {
-  fFolder = folder;
-  return true;
-}
+}  // namespace orbitra
 
 #endif
-
-}  // namespace orbitra
