@@ -1,6 +1,7 @@
 #include "backup/ZipArchive.h"
 
 #include "backup/uFileUtils.h"
+#include "config/NativeFile.h"
 #include "config/SafeFile.h"
 
 #include <zip.h>
@@ -103,9 +104,8 @@ void CreateZipArchive(const std::string& archiveName, const std::string& baseFol
   if (zip_close(zip.get()) < 0) throw failure(zip_strerror(zip.get()));
   zip.release();  // zip_close freed it
   SyncFileToDisk(temp);
-  std::error_code ec;
-  fs::rename(temp, archiveName, ec);
-  if (ec) throw failure(ec.message());
+  const std::string reason = RenameOver(temp, archiveName);
+  if (!reason.empty()) throw failure(reason);
 }
 
 namespace {

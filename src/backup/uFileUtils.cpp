@@ -1,5 +1,6 @@
 #include "backup/uFileUtils.h"
 
+#include "config/NativeFile.h"
 #include "config/SafeFile.h"
 
 #include <chrono>
@@ -102,12 +103,12 @@ std::string UrlEncode(const std::string& text, bool spaceAsPlus) {
 
 bool FileExists(const std::string& path) {
   std::error_code ec;
-  return !path.empty() && fs::is_regular_file(fs::status(path, ec));
+  return !path.empty() && fs::is_regular_file(fs::status(PathFromUtf8(path), ec));
 }
 
 bool DirectoryExists(const std::string& path) {
   std::error_code ec;
-  return !path.empty() && fs::is_directory(fs::status(path, ec));
+  return !path.empty() && fs::is_directory(fs::status(PathFromUtf8(path), ec));
 }
 
 bool ForceDirectories(const std::string& path) {
@@ -130,8 +131,8 @@ bool RemoveFile(const std::string& path) {
 bool CopyFileKeepTime(const std::string& source, const std::string& target) {
   try {
     if (!FileExists(source)) return false;
-    const fs::file_time_type time = fs::last_write_time(source);
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(source.c_str(), "rb"), &std::fclose);
+    const fs::file_time_type time = fs::last_write_time(PathFromUtf8(source));
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(OpenForReading(source), &std::fclose);
     if (!in) return false;
     SafeFileWriter writer(target);
     char buffer[64 * 1024];
