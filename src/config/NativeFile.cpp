@@ -129,13 +129,14 @@ void KeepPermissions(const std::string&, const std::string&) {}
 std::string RenameOver(const std::string& source, const std::string& target) {
   const fs::path from = PathFromUtf8(source);
   const fs::path to = PathFromUtf8(target);
+  // Windows refuses to replace a read-only file; asked first, the player gets the reason rather
+  // than "access denied" after the retries (and Wine, run as root, would replace it).
+  const DWORD attributes = GetFileAttributesW(to.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) return "the file is read-only";
   constexpr int Tries = 5;
   for (int attempt = 1;; ++attempt) {
     if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return {};
     const DWORD error = GetLastError();
-    const DWORD attributes = GetFileAttributesW(to.c_str());
-    if (error == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
-      return "the file is read-only";
     // A virus scanner or indexer opens a new file for a moment, which shows as one of these.
     const bool held = error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION || error == ERROR_ACCESS_DENIED;
     if (!held || attempt == Tries) return std::error_code(errnoFrom(error), std::generic_category()).message();
