@@ -532,7 +532,7 @@ void TfrmDLGAbout::SpeedButton3Click() {
   try {
     fPlatform.httpGet(fSettings.descriptorUrl, target, fSettings.descriptorMaxBytes, fSettings.downloadTimeoutMs);
     if (QFile::exists(target))
-      descriptor = ReadUpdateDescriptor(QFile::encodeName(target).toStdString(), fSettings.makerSite.toStdString());
+      descriptor = ReadUpdateDescriptor(target.toStdString(), fSettings.makerSite.toStdString());
   } catch (const std::exception& error) {
     failure = QString::fromUtf8(error.what());
     if (failure.isEmpty()) failure = QStringLiteral("The update information could not be downloaded.");

@@ -1,6 +1,7 @@
 #include "backup/ZipArchive.h"
 
 #include "backup/uFileUtils.h"
+#include "config/NativeFile.h"
 #include "config/SafeFile.h"
 
 #include <zip.h>
@@ -46,8 +47,8 @@ const std::string kEmptyArchive("PK\x05\x06\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0"
 
 fs::path absoluteNormal(const std::string& path) {
   std::error_code ec;
-  fs::path p = fs::absolute(fs::path(path), ec);
-  if (ec) p = fs::path(path);
+  fs::path p = fs::absolute(PathFromUtf8(path), ec);
+  if (ec) p = PathFromUtf8(path);
   return p.lexically_normal();
 }
 
@@ -83,7 +84,7 @@ void CreateZipArchive(const std::string& archiveName, const std::string& baseFol
   const std::string temp = TemporaryNameBeside(archiveName);
   auto failure = [&](const std::string& why) {
     std::error_code ec;
-    fs::remove(temp, ec);
+    fs::remove(PathFromUtf8(temp), ec);
     return ArchiveError("Cannot write archive \"" + archiveName + "\": " + why);
   };
   int code = 0;
@@ -103,9 +104,8 @@ void CreateZipArchive(const std::string& archiveName, const std::string& baseFol
   if (zip_close(zip.get()) < 0) throw failure(zip_strerror(zip.get()));
   zip.release();  // zip_close freed it
   SyncFileToDisk(temp);
-  std::error_code ec;
-  fs::rename(temp, archiveName, ec);
-  if (ec) throw failure(ec.message());
+  const std::string reason = RenameOver(temp, archiveName);
+  if (!reason.empty()) throw failure(reason);
 }
 
 namespace {
@@ -147,7 +147,7 @@ fs::path plannedPath(const std::string& archiveName, const std::string& raw, con
     start = slash + 1;
     if (segment.empty() || segment == ".") continue;
     if (segment == "..") throw refuse("leads out of the target folder (\"..\")");
-    out /= segment;
+    out /= PathFromUtf8(segment);
     any = true;
   }
   if (!any && !folder) throw refuse("has no file name");
@@ -242,7 +242,7 @@ std::vector<PlannedEntry> planExtraction(zip_t* zip, const std::string& archiveN
   for (const fs::path& folder : folders) {
     const fs::file_status st = fs::status(folder, ec);
     if (fs::exists(st) && !fs::is_directory(st))
-      throw ArchiveError("Refused archive \"" + archiveName + "\": \"" + folder.string() +
+      throw ArchiveError("Refused archive \"" + archiveName + "\": \"" + Utf8FromPath(folder) +
                          "\" is a file, not a folder");
   }
   return plan;
@@ -252,24 +252,24 @@ std::vector<PlannedEntry> planExtraction(zip_t* zip, const std::string& archiveN
 
 StringList ZipExtractionTargets(const std::string& archiveName, const std::string& targetFolder) {
   std::error_code ec;
-  if (!fs::exists(fs::status(archiveName, ec))) return {};
+  if (!fs::exists(fs::status(PathFromUtf8(archiveName), ec))) return {};
   ZipHandle zip = openForReading(archiveName);
   std::vector<char> buffer(256 * 1024);
   StringList out;
   for (const PlannedEntry& entry : planExtraction(zip.get(), archiveName, absoluteNormal(targetFolder), buffer))
-    if (!entry.folder) out.push_back(entry.target.string());
+    if (!entry.folder) out.push_back(Utf8FromPath(entry.target));
   return out;
 }
 
 void ExtractZipArchive(const std::string& archiveName, const std::string& targetFolder) {
   std::error_code ec;
-  if (!fs::exists(fs::status(archiveName, ec))) return;
+  if (!fs::exists(fs::status(PathFromUtf8(archiveName), ec))) return;
   ZipHandle zip = openForReading(archiveName);
   const fs::path target = absoluteNormal(targetFolder);
   std::vector<char> buffer(256 * 1024);
   const std::vector<PlannedEntry> plan = planExtraction(zip.get(), archiveName, target, buffer);
 
-  if (!ForceDirectories(target.string()))
+  if (!ForceDirectories(Utf8FromPath(target)))
     throw ArchiveError("Cannot extract \"" + archiveName + "\": cannot create the folder \"" + targetFolder + "\"");
   for (const PlannedEntry& entry : plan) {
     auto failure = [&](const std::string& why) {
@@ -285,7 +285,7 @@ void ExtractZipArchive(const std::string& archiveName, const std::string& target
     ZipFileHandle file(zip_fopen_index(zip.get(), entry.index, 0));
     if (!file) throw failure(zip_strerror(zip.get()));
     try {
-      SafeFileWriter writer(entry.target.string());
+      SafeFileWriter writer(Utf8FromPath(entry.target));
       for (;;) {
         const zip_int64_t got = zip_fread(file.get(), buffer.data(), buffer.size());
         if (got < 0) throw failure(zip_file_strerror(file.get()));

@@ -1,5 +1,6 @@
 #include "backup/uFileUtils.h"
 
+#include "config/NativeFile.h"
 #include "config/SafeFile.h"
 
 #include <chrono>
@@ -37,13 +38,13 @@ void listFolder(const std::string& folder, StringList& list, bool everything, co
                 bool recursive, std::set<fs::path>& visited) {
   std::error_code ec;
   // A folder reached twice through links would otherwise be walked for ever.
-  const fs::path canonical = fs::canonical(folder, ec);
+  const fs::path canonical = fs::canonical(PathFromUtf8(folder), ec);
   if (ec || !visited.insert(canonical).second) return;
-  fs::directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec);
+  fs::directory_iterator it(PathFromUtf8(folder), fs::directory_options::skip_permission_denied, ec);
   if (ec) return;
   for (; it != fs::directory_iterator(); it.increment(ec)) {
     if (ec) break;
-    const std::string name = it->path().filename().string();
+    const std::string name = Utf8FromPath(it->path().filename());
     std::error_code typeError;
     if (it->is_directory(typeError)) {
       if (recursive)
@@ -102,18 +103,18 @@ std::string UrlEncode(const std::string& text, bool spaceAsPlus) {
 
 bool FileExists(const std::string& path) {
   std::error_code ec;
-  return !path.empty() && fs::is_regular_file(fs::status(path, ec));
+  return !path.empty() && fs::is_regular_file(fs::status(PathFromUtf8(path), ec));
 }
 
 bool DirectoryExists(const std::string& path) {
   std::error_code ec;
-  return !path.empty() && fs::is_directory(fs::status(path, ec));
+  return !path.empty() && fs::is_directory(fs::status(PathFromUtf8(path), ec));
 }
 
 bool ForceDirectories(const std::string& path) {
   if (path.empty()) return false;
   std::error_code ec;
-  fs::create_directories(path, ec);
+  fs::create_directories(PathFromUtf8(path), ec);
   return DirectoryExists(path);
 }
 
@@ -121,17 +122,17 @@ bool RemoveFile(const std::string& path) {
   if (!FileExists(path)) {
     // A dangling link is a file entry too; a folder is not.
     std::error_code ec;
-    if (!fs::is_symlink(fs::symlink_status(path, ec))) return false;
+    if (!fs::is_symlink(fs::symlink_status(PathFromUtf8(path), ec))) return false;
   }
   std::error_code ec;
-  return fs::remove(path, ec) && !ec;
+  return fs::remove(PathFromUtf8(path), ec) && !ec;
 }
 
 bool CopyFileKeepTime(const std::string& source, const std::string& target) {
   try {
     if (!FileExists(source)) return false;
-    const fs::file_time_type time = fs::last_write_time(source);
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(source.c_str(), "rb"), &std::fclose);
+    const fs::file_time_type time = fs::last_write_time(PathFromUtf8(source));
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(OpenForReading(source), &std::fclose);
     if (!in) return false;
     SafeFileWriter writer(target);
     char buffer[64 * 1024];
@@ -148,7 +149,7 @@ bool CopyFileKeepTime(const std::string& source, const std::string& target) {
 
 bool SetCurrentDir(const std::string& path) {
   std::error_code ec;
-  fs::current_path(path, ec);
+  fs::current_path(PathFromUtf8(path), ec);
   return !ec;
 }
 

@@ -231,8 +231,8 @@ void LoadOutPage::ToolButton23Click() {
   const QString createdOn = locale.toString(now, fPlatform.shortDateFormat()) + QLatin1Char(' ') +
                             locale.toString(now, fPlatform.longTimeFormat());
 
-  SaveLoadOut(QFile::encodeName(fileName).toStdString(), currentData().ShipBuild,
-              LoadOutCreator(fPlatform.userName().toStdString()), createdOn.toStdString());
+  SaveLoadOut(fileName.toStdString(), currentData().ShipBuild, LoadOutCreator(fPlatform.userName().toStdString()),
+              createdOn.toStdString());
 
   if (QFileInfo::exists(fileName) && fNotifier)
     fNotifier(QStringLiteral("Orbitra Load-Out"),

@@ -16,9 +16,7 @@
 namespace orbitra {
 
 TfrmDLGExportToEvochron::TfrmDLGExportToEvochron(const QString& profileFolder, QWidget* parent)
-    : QDialog(parent),
-      fProfileFolder(
-          QFile::decodeName(AddTrailingPathDelimiter(QFile::encodeName(profileFolder).toStdString()).c_str())) {
+    : QDialog(parent), fProfileFolder(QString::fromStdString(AddTrailingPathDelimiter(profileFolder.toStdString()))) {
   setObjectName(QStringLiteral("frmDLGExportToEvochron"));
   setWindowTitle(QStringLiteral("Export Build to Evochron"));
   setModal(true);
@@ -59,7 +57,7 @@ TfrmDLGExportToEvochron::TfrmDLGExportToEvochron(const QString& profileFolder, Q
 void TfrmDLGExportToEvochron::FormCreate() {
   for (int i = 0; i < SlotCount; ++i) {
     std::optional<StringList> lines;
-    LoadTextFile(QFile::encodeName(templateFile(i)).toStdString(), lines);
+    LoadTextFile(templateFile(i).toStdString(), lines);
     if (lines && !lines->empty()) lvExport->topLevelItem(i)->setText(0, gameText(lines->front()));
   }
 }

@@ -4,6 +4,7 @@
 // 3 a value in the file is not the number its line must hold.
 
 #include "cli/StateJson.h"
+#include "config/NativeFile.h"
 #include "gamedata/uGameData.h"
 
 #include <filesystem>
@@ -50,7 +51,8 @@ int runState(const std::string& argument) {
   namespace fs = std::filesystem;
   std::string path = argument;
   std::error_code ec;
-  if (fs::is_directory(fs::path(path), ec)) path = (fs::path(path) / "savedata.txt").string();
+  if (fs::is_directory(orbitra::PathFromUtf8(path), ec))
+    path = orbitra::Utf8FromPath(orbitra::PathFromUtf8(path) / "savedata.txt");
   const std::string shown = orbitra::cli::TextFromGame(path);
 
   orbitra::rGameDataRaw raw;
@@ -93,7 +95,8 @@ int main(int argc, char** argv) {
   // so a script or overlay that reads it needs no case for Windows.
   _setmode(_fileno(stdout), _O_BINARY);
 #endif
-  const std::vector<std::string> args(argv + 1, argv + argc);
+  // On Windows argv is in the ANSI code page, which cannot hold most non-English folder names.
+  const std::vector<std::string> args = orbitra::Utf8Arguments(argc, argv);
   if (args.empty()) return usageError("missing command");
   const std::string& command = args[0];
   if (command == "-h" || command == "--help") {

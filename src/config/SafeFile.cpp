@@ -1,5 +1,7 @@
 #include "config/SafeFile.h"
 
+#include "config/NativeFile.h"
+
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -34,12 +36,12 @@ int syncHandle(std::FILE* f) {
 
 std::optional<std::string> ReadFileIfExists(const std::string& path) {
   std::error_code ec;
-  const fs::file_status st = fs::status(path, ec);
+  const fs::file_status st = fs::status(PathFromUtf8(path), ec);
   if (ec && ec != std::errc::no_such_file_or_directory)
     throw FileError("Cannot read \"" + path + "\": " + ec.message());
   if (!fs::exists(st)) return std::nullopt;
   if (fs::is_directory(st)) throw FileError("Cannot read \"" + path + "\": it is a folder, not a file");
-  std::FILE* f = std::fopen(path.c_str(), "rb");
+  std::FILE* f = OpenForReading(path);
   if (!f) {
     const int err = errno;
     if (err == ENOENT) return std::nullopt;  // vanished between the two looks
@@ -62,20 +64,20 @@ std::string TemporaryNameBeside(const std::string& target) {
     std::random_device rd;
     return (static_cast<unsigned long long>(rd()) << 32) ^ rd();
   }();
-  const fs::path p(target);
-  const std::string folder = p.parent_path().string();
-  const std::string name = p.filename().string();
+  const fs::path p = PathFromUtf8(target);
+  const std::string folder = Utf8FromPath(p.parent_path());
+  const std::string name = Utf8FromPath(p.filename());
   for (;;) {
     char suffix[40];
     std::snprintf(suffix, sizeof suffix, ".%llx%x.tmp", seed & 0xFFFFFFFFFFull, counter.fetch_add(1));
     const std::string candidate = (folder.empty() ? std::string() : folder + "/") + "." + name + suffix;
     std::error_code ec;
-    if (!fs::exists(fs::symlink_status(candidate, ec))) return candidate;
+    if (!fs::exists(fs::symlink_status(PathFromUtf8(candidate), ec))) return candidate;
   }
 }
 
 void SyncFileToDisk(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb+");
+  std::FILE* f = OpenForUpdate(path);
   if (!f) return;
   syncHandle(f);
   std::fclose(f);
@@ -85,7 +87,7 @@ SafeFileWriter::SafeFileWriter(std::string target) : fTarget(std::move(target)) 
   // The exclusive mode makes sure we never write into a file that another writer just created.
   for (int attempt = 0; attempt < 16 && !fFile; ++attempt) {
     fTempName = TemporaryNameBeside(fTarget);
-    fFile = std::fopen(fTempName.c_str(), "wbx");
+    fFile = CreateNewForWriting(fTempName);
     if (!fFile && errno != EEXIST) break;
   }
   if (!fFile) {
@@ -98,7 +100,7 @@ SafeFileWriter::~SafeFileWriter() {
   if (fFile) std::fclose(fFile);
   if (!fCommitted) {
     std::error_code ec;
-    fs::remove(fTempName, ec);
+    fs::remove(PathFromUtf8(fTempName), ec);
   }
 }
 
@@ -107,7 +109,7 @@ void SafeFileWriter::fail(const std::string& what) {
   if (fFile) std::fclose(fFile);
   fFile = nullptr;
   std::error_code ec;
-  fs::remove(fTempName, ec);
+  fs::remove(PathFromUtf8(fTempName), ec);
   throw FileError("Cannot write \"" + fTarget + "\": " + what + (err ? ": " + describe(err) : std::string()));
 }
 
@@ -127,20 +129,17 @@ void SafeFileWriter::commit() {
   if (std::fclose(f) != 0) fail("write failed");
   std::error_code ec;
   // The new file keeps the permissions the player gave the old one.
-  const fs::file_status old = fs::status(fTarget, ec);
-  if (!ec && fs::is_regular_file(old)) fs::permissions(fTempName, old.permissions(), ec);
-  ec.clear();
+  KeepPermissions(fTarget, fTempName);
   if (fTime) {
-    fs::last_write_time(fTempName, *fTime, ec);
+    fs::last_write_time(PathFromUtf8(fTempName), *fTime, ec);
     if (ec) {
       errno = ec.value();
       fail("cannot set the modification time");
     }
   }
-  fs::rename(fTempName, fTarget, ec);
-  if (ec) {
-    const std::string reason = ec.message();
-    fs::remove(fTempName, ec);
+  const std::string reason = RenameOver(fTempName, fTarget);
+  if (!reason.empty()) {
+    fs::remove(PathFromUtf8(fTempName), ec);
     throw FileError("Cannot write \"" + fTarget + "\": " + reason);
   }
   fCommitted = true;

@@ -8,9 +8,9 @@
 
 namespace orbitra {
 
-std::string toStdPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+std::string toStdPath(const QString& path) { return path.toStdString(); }
 
-QString fromStdPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
+QString fromStdPath(const std::string& path) { return QString::fromStdString(path); }
 
 namespace {
 QString withSeparator(const QString& folder) {

@@ -11,7 +11,8 @@
 
 namespace orbitra {
 
-// Paths between Qt and the core library (the file system's own encoding).
+// Paths between Qt and the core library, which takes them as UTF-8 on every system (on Windows
+// it hands them to the system as UTF-16; the ANSI code page there cannot hold most names).
 std::string toStdPath(const QString& path);
 QString fromStdPath(const std::string& path);
 

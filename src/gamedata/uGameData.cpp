@@ -1,5 +1,7 @@
 #include "gamedata/uGameData.h"
 
+#include "config/NativeFile.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -141,7 +143,7 @@ FilePtr openRegularFile(const std::string& path, const std::filesystem::file_sta
   if (ec) throwFileError(ec.value(), "Cannot read", path);
   if (!std::filesystem::is_regular_file(status)) throwFileError(EISDIR, "Not a regular file:", path);
   errno = 0;
-  FilePtr file(std::fopen(path.c_str(), "rb"));
+  FilePtr file(OpenForReading(path));
   if (!file) throwFileError(errno, "Cannot open", path);
   return file;
 }
@@ -198,7 +200,7 @@ bool readLeadingLines(std::FILE* file, std::string& buffer, int wanted) {
 
 void LoadTextFile(const std::string& path, std::optional<StringList>& list) {
   std::error_code ec;
-  const auto status = std::filesystem::status(path, ec);
+  const auto status = std::filesystem::status(PathFromUtf8(path), ec);
   if (status.type() == std::filesystem::file_type::not_found) return;
   FilePtr file = openRegularFile(path, status, ec);
   std::string content;
@@ -321,7 +323,7 @@ void fillLine(rGameDataRaw& raw, int line, std::string_view value) {
 
 GameDataReadResult TryReadGameDataRaw(const std::string& path, rGameDataRaw& raw) {
   std::error_code ec;
-  const auto status = std::filesystem::status(path, ec);
+  const auto status = std::filesystem::status(PathFromUtf8(path), ec);
   if (status.type() == std::filesystem::file_type::not_found) return GameDataReadResult::Missing;
 
   // Anything that keeps us from reading the file (the game holding it locked, a folder in its

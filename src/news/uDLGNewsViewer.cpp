@@ -5,8 +5,8 @@
 #include "news/NewsParser.h"
 #include "resources/ImageLists.h"
 #include "shell/FormHelpers.h"
-#include "window/GameText.h"
 #include "shell/uSplash.h"
+#include "window/GameText.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -206,9 +206,9 @@ void TfrmDLGNewsViewer::FormCreate() {
 }
 
 QString TfrmDLGNewsViewer::newsFileName() const {
-  const std::string folder = AddTrailingPathDelimiter(QFile::encodeName(fProfileFolder).toStdString());
-  return QFile::decodeName(QByteArray::fromStdString(folder)) + QStringLiteral("flightlog") +
-         QString::number(fCurrentPilot) + QStringLiteral(".sw");
+  const std::string folder = AddTrailingPathDelimiter(fProfileFolder.toStdString());
+  return QString::fromStdString(folder) + QStringLiteral("flightlog") + QString::number(fCurrentPilot) +
+         QStringLiteral(".sw");
 }
 
 void TfrmDLGNewsViewer::Refresh() {
@@ -227,7 +227,7 @@ void TfrmDLGNewsViewer::Refresh() {
   if (fCurrentPilot == -1) fCurrentPilot = 0;
   std::optional<StringList> lines;
   try {
-    LoadTextFile(QFile::encodeName(newsFileName()).toStdString(), lines);
+    LoadTextFile(newsFileName().toStdString(), lines);
   } catch (const std::exception&) {
     fPlatform.showWarning(QStringLiteral("News Error!"),
                           QStringLiteral("Unable to read news file, it could be in use by the game itself!") +
