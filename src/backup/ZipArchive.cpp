@@ -6,13 +6,21 @@
 
 #include <zip.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <set>
 #include <system_error>
 #include <vector>
+
+#ifdef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace fs = std::filesystem;
 
@@ -51,6 +59,66 @@ fs::path absoluteNormal(const std::string& path) {
   if (ec) p = PathFromUtf8(path);
   return p.lexically_normal();
 }
+
+#ifdef _WIN32
+// libzip's own file source opens its files without delete sharing and holds them until the archive
+// is written, which would stand in the game's way while a backup runs: on Windows each file is read
+// whole through the shared open that every game-file read uses, and held only while it is read.
+// The entry keeps the file's own time, as libzip's file source would give it.
+zip_int64_t addFileEntry(zip_t* zip, const std::string& path, const std::string& name, std::string& why) {
+  std::FILE* file = OpenForReading(path);
+  if (!file) {
+    why = std::strerror(errno);
+    return -1;
+  }
+  struct _stat64 info {};
+  const bool dated = _fstat64(_fileno(file), &info) == 0;
+  std::string data;
+  char chunk[1 << 16];
+  size_t got = 0;
+  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) data.append(chunk, got);
+  const bool failed = std::ferror(file) != 0;
+  std::fclose(file);
+  if (failed) {
+    why = "cannot be read";
+    return -1;
+  }
+  void* bytes = std::malloc(data.empty() ? 1 : data.size());
+  if (!bytes) {
+    why = "out of memory";
+    return -1;
+  }
+  std::memcpy(bytes, data.data(), data.size());
+  zip_source_t* source = zip_source_buffer(zip, bytes, data.size(), 1);
+  if (!source) {
+    std::free(bytes);
+    why = zip_strerror(zip);
+    return -1;
+  }
+  const zip_int64_t index = zip_file_add(zip, name.c_str(), source, ZIP_FL_ENC_GUESS);
+  if (index < 0) {
+    zip_source_free(source);
+    why = zip_strerror(zip);
+    return -1;
+  }
+  if (dated) zip_file_set_mtime(zip, static_cast<zip_uint64_t>(index), static_cast<time_t>(info.st_mtime), 0);
+  return index;
+}
+#else
+zip_int64_t addFileEntry(zip_t* zip, const std::string& path, const std::string& name, std::string& why) {
+  zip_source_t* source = zip_source_file_create(path.c_str(), 0, -1, nullptr);
+  if (!source) {
+    why = zip_strerror(zip);
+    return -1;
+  }
+  const zip_int64_t index = zip_file_add(zip, name.c_str(), source, ZIP_FL_ENC_GUESS);
+  if (index < 0) {
+    zip_source_free(source);
+    why = zip_strerror(zip);
+  }
+  return index;
+}
+#endif
 
 }  // namespace
 
@@ -91,13 +159,9 @@ void CreateZipArchive(const std::string& archiveName, const std::string& baseFol
   ZipHandle zip(zip_open(temp.c_str(), ZIP_CREATE | ZIP_EXCL, &code));
   if (!zip) throw failure(zipOpenError(code));
   for (const Entry& e : entries) {
-    zip_source_t* source = zip_source_file_create(e.path.c_str(), 0, -1, nullptr);
-    if (!source) throw failure("\"" + e.path + "\": " + zip_strerror(zip.get()));
-    const zip_int64_t index = zip_file_add(zip.get(), e.name.c_str(), source, ZIP_FL_ENC_GUESS);
-    if (index < 0) {
-      zip_source_free(source);
-      throw failure("\"" + e.path + "\": " + zip_strerror(zip.get()));
-    }
+    std::string why;
+    const zip_int64_t index = addFileEntry(zip.get(), e.path, e.name, why);
+    if (index < 0) throw failure("\"" + e.path + "\": " + why);
     if (zip_set_file_compression(zip.get(), static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 6) < 0)
       throw failure(zip_strerror(zip.get()));
   }
