@@ -60,6 +60,16 @@ fs::path absoluteNormal(const std::string& path) {
   return p.lexically_normal();
 }
 
+// Adds source under name; the archive owns the source from then on, or it is freed here.
+zip_int64_t addSource(zip_t* zip, zip_source_t* source, const std::string& name, std::string& why) {
+  const zip_int64_t index = zip_file_add(zip, name.c_str(), source, ZIP_FL_ENC_GUESS);
+  if (index < 0) {
+    zip_source_free(source);
+    why = zip_strerror(zip);
+  }
+  return index;
+}
+
 #ifdef _WIN32
 // libzip's own file source opens its files without delete sharing and holds them until the archive
 // is written, which would stand in the game's way while a backup runs: on Windows each file is read
@@ -95,13 +105,9 @@ zip_int64_t addFileEntry(zip_t* zip, const std::string& path, const std::string&
     why = zip_strerror(zip);
     return -1;
   }
-  const zip_int64_t index = zip_file_add(zip, name.c_str(), source, ZIP_FL_ENC_GUESS);
-  if (index < 0) {
-    zip_source_free(source);
-    why = zip_strerror(zip);
-    return -1;
-  }
-  if (dated) zip_file_set_mtime(zip, static_cast<zip_uint64_t>(index), static_cast<time_t>(info.st_mtime), 0);
+  const zip_int64_t index = addSource(zip, source, name, why);
+  if (index >= 0 && dated)
+    zip_file_set_mtime(zip, static_cast<zip_uint64_t>(index), static_cast<time_t>(info.st_mtime), 0);
   return index;
 }
 #else
@@ -111,12 +117,7 @@ zip_int64_t addFileEntry(zip_t* zip, const std::string& path, const std::string&
     why = zip_strerror(zip);
     return -1;
   }
-  const zip_int64_t index = zip_file_add(zip, name.c_str(), source, ZIP_FL_ENC_GUESS);
-  if (index < 0) {
-    zip_source_free(source);
-    why = zip_strerror(zip);
-  }
-  return index;
+  return addSource(zip, source, name, why);
 }
 #endif
 
