@@ -511,16 +511,17 @@ void DeriveGameData(const rGameDataRaw& raw, rData& data) {
   }
 }
 
-void ProcessGameData(rGameDataRaw& rawOut, const std::string& path, rData& data) {
+bool ProcessGameData(rGameDataRaw& rawOut, const std::string& path, rData& data) {
   rGameDataRaw raw;
   try {
-    if (!ReadGameDataRaw(path, raw)) return;
+    if (!ReadGameDataRaw(path, raw)) return false;
   } catch (const std::exception&) {
     // A bad number in the file: this cycle simply has nothing new.
-    return;
+    return false;
   }
   DeriveGameData(raw, data);
   rawOut = std::move(raw);
+  return true;
 }
 
 // ---- reference tables ---------------------------------------------------------------------------

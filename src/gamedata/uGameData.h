@@ -350,8 +350,8 @@ void DeriveGameData(const rGameDataRaw& raw, rData& data);
 // One polling cycle's read: a file that is missing, unreadable, short or has a bad number on a
 // line leaves data and rawOut untouched and returns normally; a failed derivation throws
 // ConversionError with the earlier steps applied and rawOut untouched; otherwise data is updated
-// and rawOut receives the raw record.
-void ProcessGameData(rGameDataRaw& rawOut, const std::string& path, rData& data);
+// and rawOut receives the raw record. True when the file was read and derived.
+bool ProcessGameData(rGameDataRaw& rawOut, const std::string& path, rData& data);
 
 // ---- reference tables -------------------------------------------------------------------------
 

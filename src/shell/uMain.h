@@ -8,6 +8,7 @@
 #include "gamedata/uGameData.h"
 #include "monitor/Alerts.h"
 #include "monitor/CashTracker.h"
+#include "monitor/PollOutcome.h"
 #include "platform/FolderChanges.h"
 #include "platform/Platform.h"
 #include "window/uOrbitra.h"
@@ -36,7 +37,7 @@ class TfrmSplash;
 
 class TfrmMain : public QWidget {
   Q_OBJECT
-public:
+ public:
   // dataDirOverride: the --data-dir of the command line (empty: $ORBITRA_DATA_DIR or the default).
   explicit TfrmMain(Platform& platform, const QString& dataDirOverride = QString(), QWidget* parent = nullptr);
   ~TfrmMain() override;
@@ -90,13 +91,18 @@ public:
   optionsRec fOptions;
   rData fData{};
   rGameDataRaw fRawData{};
-  CashTracker fCash;      // fCashGoal, fLastCash, fCashHistory, fTopCash
-  AlertLatches fAlerts;   // fSlotsFullAlerted, fCargoFullAlerted, fCashGoalAlerted
+  CashTracker fCash;     // fCashGoal, fLastCash, fCashHistory, fTopCash
+  AlertLatches fAlerts;  // fSlotsFullAlerted, fCargoFullAlerted, fCashGoalAlerted
   int32_t fCurrentPilot = 0;
   int32_t fLastHour = 0;
   int32_t fLastDay = 0;
 
-public Q_SLOTS:
+ Q_SIGNALS:
+  // After every poll that read the export file, once its display steps and alerts are done (also
+  // while the Orbitra window does not exist). The one outlet of the poll for features of their own.
+  void polled(const orbitra::PollOutcome& outcome);
+
+ public Q_SLOTS:
   void tmrMainTimer();          // the polling cycle (uMainPoll.cpp)
   void tmrUpdateTimer();        // action availability
   void tmrDailyEventsTimer();   // the backup timetable (uMainBackups.cpp)
@@ -131,7 +137,7 @@ public Q_SLOTS:
   void actLaunchArvochConflictExecute();
   void actLaunchArvochAllianceSEExecute();
 
-private:
+ private:
   void buildActions();
   void buildTrayMenu();
   void setStatus(TfrmSplash* splash, const QString& text, int pauseMs);
@@ -147,6 +153,7 @@ private:
   Platform& fPlatform;
   QString fDataDirOverride;
   QString fDataFolder;
+  std::vector<AlertSound> fAlertsRaised;  // by the poll under way, for its outcome
   bool fTerminated = false;
   bool fClosed = false;
   bool fStarting = false;

@@ -11,8 +11,10 @@
 #include "window/PilotManagerPage.h"
 #include "window/ReportList.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 #include <QLocale>
+#include <QMetaMethod>
 #include <QTimer>
 
 namespace orbitra {
@@ -32,18 +34,29 @@ void TfrmMain::tmrMainTimer() {
     return;
   }
   bool read = true;
+  bool fresh = false;  // a whole file read and derived, not only the state of an earlier poll
   try {
-    ProcessGameData(fRawData, path, fData);
+    fresh = ProcessGameData(fRawData, path, fData);
   } catch (...) {
     // A value the game wrote half-way: what was derived before it stays, nothing is shown this
     // time, and the next poll reads the file again.
-    fTmrMain->start();
     read = false;
   }
-  if (fOrbitra && read) {
+  if (!read) {
+    fTmrMain->start();
+    return;
+  }
+  fAlertsRaised.clear();
+  if (fOrbitra) {
     // A failure in these steps leaves the timer off and reaches the exception handler; the
     // backup-list refresh starts the timer again within a second.
     PollDisplay();
+  }
+  if (fresh && isSignalConnected(QMetaMethod::fromSignal(&TfrmMain::polled))) {
+    PollOutcome outcome{fData, path, fPlatform.now().toMSecsSinceEpoch(), 0, std::move(fAlertsRaised)};
+    const QDateTime modified = QFileInfo(fromStdPath(path)).lastModified();
+    if (modified.isValid()) outcome.fileModifiedMs = modified.toMSecsSinceEpoch();
+    Q_EMIT polled(outcome);
   }
   fTmrMain->start();
 }
@@ -101,6 +114,7 @@ void TfrmMain::RunAlertSteps(const std::vector<AlertStep>& steps) {
   for (const AlertStep& step : steps) {
     // A balloon or a sound that fails is not worth a message; the alert counts as given.
     try {
+      if (step.kind == AlertStep::Kind::Sound) fAlertsRaised.push_back(step.sound);
       if (step.kind == AlertStep::Kind::Balloon) {
         ShowNotifier(QString::fromStdString(step.title), QString::fromStdString(step.text));
         continue;

@@ -319,7 +319,7 @@ class TestGameData : public QObject {
   void processFixture() {
     rData data;
     rGameDataRaw rawOut;
-    ProcessGameData(rawOut, dataPath("savedata.txt").toStdString(), data);
+    QVERIFY(ProcessGameData(rawOut, dataPath("savedata.txt").toStdString(), data));
     QCOMPARE(rawOut.PilotName, std::string("Mara Quillon"));
     const rPlayer& p = data.Player;
     QCOMPARE(p.PilotName, std::string("Mara Quillon"));
@@ -380,11 +380,11 @@ class TestGameData : public QObject {
     data.Player.Cash = 77;
     rGameDataRaw rawOut;
     rawOut.PilotName = "old raw";
-    ProcessGameData(rawOut, writeTemp(content), data);  // must not throw
+    QVERIFY(!ProcessGameData(rawOut, writeTemp(content), data));  // must not throw
     QCOMPARE(data.Player.PilotName, std::string("old"));
     QCOMPARE(data.Player.Cash, int64_t(77));
     QCOMPARE(rawOut.PilotName, std::string("old raw"));
-    ProcessGameData(rawOut, fTemp.filePath("no-such-file.txt").toStdString(), data);
+    QVERIFY(!ProcessGameData(rawOut, fTemp.filePath("no-such-file.txt").toStdString(), data));
     QCOMPARE(data.Player.PilotName, std::string("old"));
   }
 

@@ -349,6 +349,38 @@ class TestPoll : public QObject {
     app->setExceptionHandler({});
   }
 
+  // The poll's one outlet: a read gives the state, the file and the alerts raised, with or without
+  // the Orbitra window; a poll that reads nothing new (a short file, no file) gives nothing.
+  void outcomeOfEveryRead() {
+    Fixture f;
+    std::vector<PollOutcome> seen;
+    QObject::connect(f.form.get(), &TfrmMain::polled, [&seen](const PollOutcome& o) { seen.push_back(o); });
+    f.form->fCash.fCashGoal = 2000000;
+    f.platform.clock = QDateTime(QDate(2026, 12, 16), QTime(12, 0, 5), Qt::UTC);
+    f.poll(SaveData().cash(1500000).hold(2, {"FOOD - 25"}));
+    QCOMPARE(seen.size(), size_t(1));
+    QCOMPARE(seen[0].data.Player.Cash, int64_t(1500000));
+    QCOMPARE(QString::fromStdString(seen[0].savedataPath), f.savedata());
+    QCOMPARE(seen[0].polledAtMs, f.platform.clock.toMSecsSinceEpoch());
+    QCOMPARE(seen[0].fileModifiedMs, QFileInfo(f.savedata()).lastModified().toMSecsSinceEpoch());
+    QVERIFY(seen[0].alertsRaised.empty());
+    f.poll(SaveData().cash(2000000).hold(2, {"FOOD - 25", "MEDS - 25"}));
+    QCOMPARE(seen.size(), size_t(2));
+    QCOMPARE(seen[1].alertsRaised,
+             (std::vector<AlertSound>{AlertSound::CashGoalReached, AlertSound::CargoFull, AlertSound::SlotFull}));
+    QVERIFY(test::writeAll(f.savedata(), test::readAll(test::dataPath(QStringLiteral("savedata-short.txt")))));
+    f.form->tmrMainTimer();
+    QFile::remove(f.savedata());
+    f.form->tmrMainTimer();
+    QCOMPARE(seen.size(), size_t(2));
+    QVERIFY(f.form->tmrMain()->isActive());
+    // Alerts come from the window's display steps; without the window the state still goes out.
+    delete f.form->frmOrbitra();
+    f.poll(SaveData().cash(42));
+    QCOMPARE(seen.size(), size_t(3));
+    QCOMPARE(seen[2].data.Player.Cash, int64_t(42));
+  }
+
   void pilotPageFollowsThePoll() {
     Fixture f;
     f.poll(SaveData().set(86, "2500").set(87, "24500000"));  // between Ensign and the next rank

@@ -1,0 +1,26 @@
+#pragma once
+// What one poll that read the export file saw: the game state it derived and the alerts it raised.
+// Features that live beside the program's own pages (a ledger, backups after a flight, a second
+// screen) take what they need from here, never from the forms' widgets, and must not hold the poll
+// up: anything that writes or sends is queued and done after the poll.
+
+#include "gamedata/uGameData.h"
+#include "monitor/Alerts.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace orbitra {
+
+struct PollOutcome {
+  rData data;                // the game state this poll derived
+  std::string savedataPath;  // the export file it read
+  // When the poll ran and when the game last wrote the file, in milliseconds since the epoch
+  // (UTC), by the program's clock; fileModifiedMs is 0 when the file's time could not be read.
+  int64_t polledAtMs = 0;
+  int64_t fileModifiedMs = 0;
+  std::vector<AlertSound> alertsRaised;  // in the order they were raised
+};
+
+}  // namespace orbitra
