@@ -7,6 +7,7 @@
 #include "shell/uMain.h"
 #include "window/EarningsPage.h"
 #include "window/ReportList.h"
+#include "window/uOrbitra.h"
 
 #include "GuiBenchMain.h"
 #include "SilentDialogs.h"
@@ -18,6 +19,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <malloc.h>
 
 #include <memory>
 
@@ -168,6 +171,84 @@ void BM_PartLogRow(benchmark::State& state) {
 }
 BENCHMARK(BM_PartLogRow)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// A poll that sees the cash change late in a long session: the Orbitra window shown on the
+// Earnings page, whose log (a row for every change of the cash, never trimmed) already holds
+// range(0) rows, and the window drawn afterwards, as the event loop draws it between two polls.
+// Each poll adds a row; the oldest is taken off again outside the timing, so the count holds.
+void BM_PollCashChangedShownLog(benchmark::State& state) {
+  Setup& s = setup();
+  TfrmOrbitra* window = s.form->frmOrbitra();
+  ReportList* log = window->earningsPage()->lvCashLog();
+  log->clear();
+  for (int64_t n = 0; n < state.range(0); ++n)
+    log->addRow(QStringLiteral("12:00:00"),
+                {QStringLiteral("1,000,000"), QStringLiteral("Gain"), QStringLiteral("1,000")});
+  window->showPage(TfrmOrbitra::PageEarnLoss);
+  window->show();
+  QApplication::processEvents();
+  const std::string first = s.form->fOptions.LegacyProfile;
+  const QString second = s.dir.filePath(QStringLiteral("profile2"));
+  QDir().mkpath(second);
+  QByteArray other = s.fixture;
+  other.replace("12,345,678", "12,345,999");
+  QFile f(second + QStringLiteral("/savedata.txt"));
+  if (!f.open(QIODevice::WriteOnly) || f.write(other) != other.size()) qFatal("cannot write");
+  f.close();
+  const std::string profiles[2] = {first, toStdPath(second) + "/"};
+  int64_t n = 0;
+  for (auto _ : state) {
+    s.form->fOptions.LegacyProfile = profiles[++n % 2];
+    s.form->tmrMainTimer();
+    QApplication::processEvents();
+    state.PauseTiming();
+    delete log->takeTopLevelItem(log->topLevelItemCount() - 1);
+    state.ResumeTiming();
+  }
+  state.counters["log_rows"] = static_cast<double>(log->topLevelItemCount());
+  s.form->fOptions.LegacyProfile = first;
+  window->hide();
+  log->clear();
+}
+BENCHMARK(BM_PollCashChangedShownLog)
+    ->Arg(0)
+    ->Arg(2000)
+    ->Arg(20000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// What one row of the Earnings log holds on the heap, the window shown on that page: 5,000 rows
+// logged the way the poll logs them, the heap in use before and after (glibc's own count).
+void BM_LogRowMemory(benchmark::State& state) {
+  Setup& s = setup();
+  TfrmOrbitra* window = s.form->frmOrbitra();
+  EarningsPage* page = window->earningsPage();
+  page->lvCashLog()->clear();
+  window->showPage(TfrmOrbitra::PageEarnLoss);
+  window->show();
+  QApplication::processEvents();
+  constexpr int kRows = 5000;
+  double perRow = 0;
+  for (auto _ : state) {
+    const size_t before = mallinfo2().uordblks;
+    for (int n = 0; n < kRows; ++n) {
+      page->logChange(CashChange{1000000 + n, n % 2 == 0, 1000 + n}, QStringLiteral("12:00:00"));
+      if (n % 500 == 0) QApplication::processEvents();  // drawn now and then, as in a session
+    }
+    QApplication::processEvents();
+    perRow = (static_cast<double>(mallinfo2().uordblks) - static_cast<double>(before)) / kRows;
+    state.PauseTiming();
+    page->lvCashLog()->clear();
+    state.ResumeTiming();
+  }
+  state.counters["bytes_per_row"] = perRow;
+  window->hide();
+}
+BENCHMARK(BM_LogRowMemory)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
-int main(int argc, char** argv) { return RunGuiBenchmarks(argc, argv, [] { setup.reset(); }); }
+int main(int argc, char** argv) {
+  return RunGuiBenchmarks(argc, argv, [] { setup.reset(); });
+}
