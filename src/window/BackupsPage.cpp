@@ -1,5 +1,6 @@
 #include "window/BackupsPage.h"
 
+#include "backup/BackupCare.h"
 #include "backup/BackupSets.h"
 #include "backup/BackupStamps.h"
 #include "backup/uFileUtils.h"
@@ -262,6 +263,7 @@ void BackupsPage::btnExtractBUItemClick() {
     // archive, then extracts; a refused archive or a failed safety archive changes nothing.
     const RestoreResult result =
         RestoreBackup(toStdPath(archive), options.LegacyProfile, options.BackupDir, BackupStampNow(fMain.platform()));
+    if (fMain.fBackupCare && !result.safetyArchive.empty()) fMain.fBackupCare->safetyArchiveWritten(result.safetyArchive);
     if (result.written.empty() && !FileExists(toStdPath(archive)))
       message = QStringLiteral("The backup no longer exists!") + kLineBreak + nothingRestored;
     else
