@@ -41,8 +41,8 @@ void BuildRetentionPage(TfrmDLGOptions& dialog) {
   QObject::connect(afterFlight, &QCheckBox::toggled, idle, &QWidget::setEnabled);
 
   dialog.addCaptionBar(page, QStringLiteral("Keep The Newest (0 = Keep All)"));
-  const char* const labels[kRetainedKinds] = {"Daily Backups : ", "Quests Backups : ", "After-Flight Backups : ",
-                                              "Before-Restore Backups : "};
+  const char* const labels[kRetainedKinds] = {
+      "Daily Backups : ", "Quests Backups : ", "After-Flight Backups : ", "Before-Restore Backups : "};
   for (int k = 0; k < kRetainedKinds; ++k)
     dialog.addRow(page, QString::fromLatin1(labels[k]), {spinEdit(kKeepEdits[k], 0, kMaxKeep)});
   auto* note = new QLabel(

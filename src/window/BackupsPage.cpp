@@ -286,7 +286,8 @@ void BackupsPage::btnExtractBUItemClick() {
     // archive, then extracts; a refused archive or a failed safety archive changes nothing.
     const RestoreResult result =
         RestoreBackup(toStdPath(archive), options.LegacyProfile, options.BackupDir, BackupStampNow(fMain.platform()));
-    if (fMain.fBackupCare && !result.safetyArchive.empty()) fMain.fBackupCare->safetyArchiveWritten(result.safetyArchive);
+    if (fMain.fBackupCare && !result.safetyArchive.empty())
+      fMain.fBackupCare->safetyArchiveWritten(result.safetyArchive);
     if (result.written.empty() && !FileExists(toStdPath(archive)))
       message = QStringLiteral("The backup no longer exists!") + kLineBreak + nothingRestored;
     else

@@ -449,8 +449,8 @@ class TestOptions : public QObject {
     }
     // Then the section of our own backup retention page.
     expectedSections << "Retention";
-    expected["Retention"] = QStringList{"AfterFlight",     "AfterFlightIdleMinutes", "KeepDaily",
-                                        "KeepQuests",      "KeepAfterFlight",        "KeepBeforeRestore"};
+    expected["Retention"] = QStringList{"AfterFlight", "AfterFlightIdleMinutes", "KeepDaily",
+                                        "KeepQuests",  "KeepAfterFlight",        "KeepBeforeRestore"};
     QCOMPARE(sections, expectedSections);
     QCOMPARE(keysBySection, expected);
     TBigIniFile ini(f.cfg().toStdString());
