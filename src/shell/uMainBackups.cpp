@@ -11,6 +11,9 @@
 
 #include <QFileInfo>
 #include <QTimer>
+#include <QTreeWidget>
+
+#include <algorithm>
 
 namespace orbitra {
 
@@ -138,9 +141,12 @@ void TfrmMain::refreshBackupList(bool look) {
   const std::string folder = AddTrailingPathDelimiter(fOptions.BackupDir);
   // Listing a thousand archives and looking at each, every second, would be most of what an idle
   // Orbitra costs; the system's change notices say when that would find nothing new. A network
-  // folder may change without a notice, so every tenth refresh looks regardless.
+  // folder may change without a notice, so every tenth refresh looks regardless; beyond a thousand
+  // archives that look comes as much more rarely as it costs more (every 50 s with 5,000), so a
+  // large folder costs an idle Orbitra no more than a thousand archives do.
   look = fBackupFolderChanges.mayHaveChanged(folder) || look;
-  fBackupListRefreshes = (fBackupListRefreshes + 1) % 10;
+  const int lookEvery = std::max(10, page->lvBackups()->topLevelItemCount() / 100);
+  fBackupListRefreshes = (fBackupListRefreshes + 1) % lookEvery;
   if (look || fBackupListRefreshes == 0 || page->formatsChanged()) {
     StringList archives;
     ListFilesInFolder(folder, archives, " .zip", false);
