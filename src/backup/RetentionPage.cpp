@@ -36,15 +36,16 @@ void BuildRetentionPage(TfrmDLGOptions& dialog) {
   afterFlight->setChecked(true);
   dialog.addRow(page, QStringLiteral("After-Flight Backup : "), {afterFlight});
   auto* idle = spinEdit("seAfterFlightIdle", kMinIdleMinutes, kMaxIdleMinutes);
-  auto* idleHint = new QLabel(QStringLiteral("minutes without the game writing ends a flight"));
-  dialog.addRow(page, QStringLiteral("Idle Time : "), {idle, idleHint});
+  idle->setToolTip(QStringLiteral("A flight has ended when the game has not written its export file for this long"));
+  dialog.addRow(page, QStringLiteral("Idle Time : "), {idle, new QLabel(QStringLiteral("minutes"))});
   QObject::connect(afterFlight, &QCheckBox::toggled, idle, &QWidget::setEnabled);
 
-  dialog.addCaptionBar(page, QStringLiteral("Keep The Newest (0 = Keep All)"));
-  const char* const labels[kRetainedKinds] = {
-      "Daily Backups : ", "Quests Backups : ", "After-Flight Backups : ", "Before-Restore Backups : "};
+  dialog.addCaptionBar(page, QStringLiteral("Keep The Newest Backups (0 = Keep All)"));
+  const char* const labels[kRetainedKinds] = {"Daily : ", "Quests : ", "After-Flight : ", "Before-Restore : "};
+  // An empty widget after each spin edit takes the rest of the row, as the update speed's scroll bar
+  // does on the general page, so the spin edits stay beside their labels.
   for (int k = 0; k < kRetainedKinds; ++k)
-    dialog.addRow(page, QString::fromLatin1(labels[k]), {spinEdit(kKeepEdits[k], 0, kMaxKeep)});
+    dialog.addRow(page, QString::fromLatin1(labels[k]), {spinEdit(kKeepEdits[k], 0, kMaxKeep), new QWidget});
   auto* note = new QLabel(
       QStringLiteral("When a backup of a kind has been written, the oldest of that kind beyond this number are "
                      "deleted. The on-demand and hourly backups keep one file each and are never deleted."));

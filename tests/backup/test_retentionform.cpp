@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTimer>
@@ -387,9 +388,14 @@ class TestRetentionForm : public QObject {
       for (HeadingBar* bar : page->findChildren<HeadingBar*>()) bars << bar->text();
       for (QLabel* label : page->findChildren<QLabel*>())
         if (label->buddy()) rows << label->text();
-      QCOMPARE(bars, (QStringList{"Backup Retention", "Keep The Newest (0 = Keep All)"}));
-      QCOMPARE(rows, (QStringList{"After-Flight Backup : ", "Idle Time : ", "Daily Backups : ", "Quests Backups : ",
-                                  "After-Flight Backups : ", "Before-Restore Backups : ", ""}));
+      QCOMPARE(bars, (QStringList{"Backup Retention", "Keep The Newest Backups (0 = Keep All)"}));
+      QCOMPARE(rows, (QStringList{"After-Flight Backup : ", "Idle Time : ", "Daily : ", "Quests : ", "After-Flight : ",
+                                  "Before-Restore : ", ""}));
+      // Nothing is cut off at the right: the page fits the notebook's width.
+      QWidget* content = qobject_cast<QScrollArea*>(page)->widget();
+      QVERIFY2(
+          content->minimumSizeHint().width() <= d->notebook()->width(),
+          qPrintable(QStringLiteral("%1 > %2").arg(content->minimumSizeHint().width()).arg(d->notebook()->width())));
       QCOMPARE(child<QSpinBox>(d, "seAfterFlightIdle")->isEnabled(), shown.startsWith('1'));
       child<QCheckBox>(d, "chkAfterFlight")->setChecked(true);
       QVERIFY(child<QSpinBox>(d, "seAfterFlightIdle")->isEnabled());
