@@ -1,6 +1,6 @@
 // The once-a-second refresh of the Backups page with 1,000 archives in the backup folder, offscreen:
 // a refresh that finds the folder as it was (the usual case, every second the program runs) against
-// one that finds an archive changed and rebuilds the list.
+// one that finds an archive changed and rebuilds the list; and the unchanged refresh with 5,000.
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/bench/bench_backuplist_gui
 
@@ -27,13 +27,12 @@ using namespace orbitra;
 
 namespace {
 
-constexpr int kArchives = 1000;
-
 // An archive without entries: the end-of-central-directory record alone, a valid ZIP file.
 const QByteArray kEmptyArchive("PK\x05\x06\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0", 22);
 
 // One tray form with its hidden Orbitra window, on a backup folder of daily archives named as the
 // program names them, one a day going back from 14 December 2024.
+template <int kArchives>
 struct Setup {
   QTemporaryDir dir;
   test::FakePlatform platform;
@@ -63,10 +62,11 @@ struct Setup {
   QTreeWidget* list() const { return form->frmOrbitra()->backupsPage()->lvBackups(); }
 };
 
-LazyFixture<Setup> setup;
+LazyFixture<Setup<1000>> setup;
+LazyFixture<Setup<5000>> setup5000;
 
 void BM_BackupListRefreshUnchanged1000(benchmark::State& state) {
-  Setup& s = setup();
+  auto& s = setup();
   for (auto _ : state) s.form->tmrUpdateBUListTimer();
   state.counters["rows"] = s.list()->topLevelItemCount();
 }
@@ -74,7 +74,7 @@ BENCHMARK(BM_BackupListRefreshUnchanged1000)->Unit(benchmark::kMicrosecond)->Rep
 
 // One archive's time moves by a second before each refresh, so every refresh rebuilds the list.
 void BM_BackupListRefreshChanged1000(benchmark::State& state) {
-  Setup& s = setup();
+  auto& s = setup();
   QFile f(s.backups + s.list()->topLevelItem(0)->text(0));
   if (!f.open(QIODevice::ReadWrite)) state.SkipWithError("cannot open an archive");
   const QDateTime base = f.fileTime(QFileDevice::FileModificationTime);
@@ -88,6 +88,18 @@ void BM_BackupListRefreshChanged1000(benchmark::State& state) {
 }
 BENCHMARK(BM_BackupListRefreshChanged1000)->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly(true);
 
+void BM_BackupListRefreshUnchanged5000(benchmark::State& state) {
+  auto& s = setup5000();
+  for (auto _ : state) s.form->tmrUpdateBUListTimer();
+  state.counters["rows"] = s.list()->topLevelItemCount();
+}
+BENCHMARK(BM_BackupListRefreshUnchanged5000)->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly(true);
+
 }  // namespace
 
-int main(int argc, char** argv) { return RunGuiBenchmarks(argc, argv, [] { setup.reset(); }); }
+int main(int argc, char** argv) {
+  return RunGuiBenchmarks(argc, argv, [] {
+    setup.reset();
+    setup5000.reset();
+  });
+}

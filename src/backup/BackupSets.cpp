@@ -63,6 +63,8 @@ std::string BackupArchiveName(BackupKind kind, const std::string& backupFolder, 
       return folder + "ProfileBU_Pilot" + n + ".zip";
     case BackupKind::Quests:
       return folder + "QuestBU (" + stamp + ").zip";
+    case BackupKind::AfterFlight:
+      return folder + "ProfileBU_AfterFlight" + n + " (" + stamp + ").zip";
   }
   return {};
 }

@@ -13,10 +13,11 @@
 namespace orbitra {
 
 enum class BackupKind {
-  Daily,    // a new date-stamped archive of the pilot's files each run
-  Perodic,  // one archive per pilot, replaced each hour
-  Profile,  // one archive per pilot, replaced on each request
-  Quests    // a new date-stamped archive of the quest files each run
+  Daily,       // a new date-stamped archive of the pilot's files each run
+  Perodic,     // one archive per pilot, replaced each hour
+  Profile,     // one archive per pilot, replaced on each request
+  Quests,      // a new date-stamped archive of the quest files each run
+  AfterFlight  // a new date-stamped archive of the pilot's files when the game stops writing
 };
 
 // The pilot's files in backup order: "pilot" + N + "se.sw", "maplog" + N + ".sw", "flightlog" + N +

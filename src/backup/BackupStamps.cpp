@@ -27,4 +27,25 @@ QString RegionalDateTime(Platform& platform, const QDateTime& time) {
          locale.toString(time.time(), platform.longTimeFormat());
 }
 
+StampReader RegionalStampReader(Platform& platform) {
+  auto asWritten = [](QString format) {
+    return format.replace(QLatin1Char('/'), QLatin1Char('-')).replace(QLatin1Char(':'), QLatin1Char(' '));
+  };
+  const QString date = asWritten(platform.shortDateFormat());
+  const QString dateTime = date + QLatin1Char(' ') + asWritten(platform.longTimeFormat());
+  return [date, dateTime](const std::string& stamp) -> std::optional<int64_t> {
+    const QString text = QString::fromStdString(stamp);
+    const QLocale locale;
+    QDateTime time = locale.toDateTime(text, dateTime);
+    // The first second of a day has no time in the name.
+    if (!time.isValid()) {
+      const QDate day = locale.toDate(text, date);
+      if (day.isValid()) time = QDateTime(day, QTime(0, 0));
+    }
+    if (!time.isValid()) return std::nullopt;
+    if (time.date().year() < 1970) time = time.addYears(100);
+    return time.toMSecsSinceEpoch();
+  };
+}
+
 }  // namespace orbitra

@@ -2,6 +2,7 @@
 // Dates and times of the backups in the user's regional formats: the stamp of the date-stamped
 // archive names and the times the balloons and the backup list show.
 
+#include "backup/Retention.h"
 #include "platform/Platform.h"
 
 #include <QDateTime>
@@ -19,5 +20,10 @@ QString RegionalLongTime(Platform& platform, const QDateTime& time);
 
 // The regional short date, a space and the long time, as the backup list shows an archive's time.
 QString RegionalDateTime(Platform& platform, const QDateTime& time);
+
+// Reads the stamp of a date-stamped archive name back into a time, with the regional formats in
+// force now (the stamp's "-" and " " standing for the formats' "/" and ":"); nothing when the stamp
+// was written in other formats. Two-digit years are taken as 1970 to 2069.
+StampReader RegionalStampReader(Platform& platform);
 
 }  // namespace orbitra

@@ -1,5 +1,6 @@
 #include "shell/uDLGOptions.h"
 
+#include "backup/RetentionPage.h"
 #include "config/SettingsPaths.h"
 #include "launcher/Launcher.h"
 #include "resources/ImageLists.h"
@@ -160,6 +161,8 @@ TfrmDLGOptions::TfrmDLGOptions(Platform& platform, QWidget* parent) : QDialog(pa
   addSoundRow(5, QStringLiteral("Quest Back-Up Created : "), 6, CfgKey::SoundQuestBackup);
   addSoundRow(5, QStringLiteral("Waypoint Approach : "), 7, CfgKey::SoundApproachWaypoint);
 
+  BuildRetentionPage(*this);
+
   for (int i = 0; i < kPageCount; ++i)
     if (QVBoxLayout* layout = pageLayout(i)) layout->addStretch(1);
 
@@ -210,25 +213,29 @@ void TfrmDLGOptions::buildTree() {
     const char* caption;
     int page;
     int image;
-    bool child;
+    int depth;  // 0: a top-level node; 1: a child of the last top-level node; 2: a child of that child
   };
   const Node nodes[] = {
-      {"General", 0, MainImage::Settings, false},
-      {"Game Locations", 1, MainImage::LaunchLegacy, true},
-      {"Back-Ups", 2, MainImage::Backup, true},
-      {"Sounds And Notifications", 5, MainImage::Play, true},
-      {"SE Mod Manager", 3, MainImage::ModManager, false},
-      {"Tour Guide", 4, MainImage::TourGuide, false},
+      {"General", 0, MainImage::Settings, 0},
+      {"Game Locations", 1, MainImage::LaunchLegacy, 1},
+      {"Back-Ups", 2, MainImage::Backup, 1},
+      {"Backup Retention", kRetentionPage, MainImage::Backup, 2},
+      {"Sounds And Notifications", 5, MainImage::Play, 1},
+      {"SE Mod Manager", 3, MainImage::ModManager, 0},
+      {"Tour Guide", 4, MainImage::TourGuide, 0},
   };
-  QTreeWidgetItem* parent = nullptr;
+  QTreeWidgetItem* parents[2] = {nullptr, nullptr};  // the last node made at depths 0 and 1
   for (const Node& n : nodes) {
-    auto* item = n.child ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tvSelector);
+    auto* item = n.depth == 0 ? new QTreeWidgetItem(tvSelector) : new QTreeWidgetItem(parents[n.depth - 1]);
     item->setText(0, QString::fromLatin1(n.caption));
     item->setData(0, Qt::UserRole, n.page);
     item->setIcon(0, ilMain22().icon(n.image));
-    if (!n.child) parent = item;
+    if (n.depth < 2) parents[n.depth] = item;
   }
   tvSelector->topLevelItem(0)->setExpanded(true);
+  // The pages of our own under a node are seen without a click.
+  for (QTreeWidgetItem* node : tvSelector->findItems(QStringLiteral("*"), Qt::MatchWildcard | Qt::MatchRecursive))
+    if (node->parent() && node->childCount() > 0) node->setExpanded(true);
 }
 
 int TfrmDLGOptions::PageOf(const QTreeWidgetItem* node) { return node ? node->data(0, Qt::UserRole).toInt() : -1; }

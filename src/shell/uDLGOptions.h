@@ -28,7 +28,7 @@ class PathEdit;
 class TfrmDLGOptions : public QDialog {
   Q_OBJECT
  public:
-  static constexpr int kPageCount = 9;  // pages 6 to 8 are spare and not reachable from the tree
+  static constexpr int kPageCount = 10;  // pages 6 to 8 are spare and not reachable from the tree
 
   explicit TfrmDLGOptions(Platform& platform, QWidget* parent = nullptr);
 
@@ -41,6 +41,11 @@ class TfrmDLGOptions : public QDialog {
   QStackedWidget* notebook() const { return nbSelector; }
   // The page a tree node shows (kept as the node's data, its "state index").
   static int PageOf(const QTreeWidgetItem* node);
+
+  // The dialog's own style for the pages of features of our own: a caption bar, and a row of the
+  // bold right-aligned 176-pixel label and the controls (returns the row).
+  void addCaptionBar(int page, const QString& caption);
+  QWidget* addRow(int page, const QString& label, std::initializer_list<QWidget*> controls);
 
  public Q_SLOTS:
   void FormCreate();
@@ -62,9 +67,6 @@ class TfrmDLGOptions : public QDialog {
   void buildTree();
   QWidget* addPage(int index);
   QVBoxLayout* pageLayout(int index) const;
-  void addCaptionBar(int page, const QString& caption);
-  // A row: the bold right-aligned 176-pixel label, then the controls; returns the row.
-  QWidget* addRow(int page, const QString& label, std::initializer_list<QWidget*> controls);
   QCheckBox* addCheckRow(int page, const QString& label, const char* name, const QString& caption, CfgKey key);
   PathEdit* addFolderRow(int page, const QString& label, const char* name, CfgKey key);
   PathEdit* addGameRow(int page, const QString& label, const char* name, CfgKey key, const char* pageButton);

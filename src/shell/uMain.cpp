@@ -1,6 +1,7 @@
 #include "shell/uMain.h"
 
 #include "about/uDLGAbout.h"
+#include "backup/BackupCare.h"
 #include "backup/uFileUtils.h"
 #include "builds/LoadOutEditorHost.h"
 #include "config/SettingsPaths.h"
@@ -269,6 +270,8 @@ void TfrmMain::FormCreate() {
     fOrbitra->setCurrentPilot(fCurrentPilot);
     ini.Close();
   }
+  // Backups after a flight, retention and the room the archives take.
+  fBackupCare = new BackupCare(*this);
   // The configuration's backup copy.
   if (BackupConfigFile(fOptions.ConfigFile))
     setStatus(splash, QStringLiteral("Configuration File Backed Up..."), 150);

@@ -33,6 +33,8 @@ class LoadOutEditorHost;
 
 namespace orbitra {
 
+class BackupCare;
+enum class BackupKind;
 class TfrmSplash;
 
 class TfrmMain : public QWidget {
@@ -96,6 +98,7 @@ class TfrmMain : public QWidget {
   int32_t fCurrentPilot = 0;
   int32_t fLastHour = 0;
   int32_t fLastDay = 0;
+  BackupCare* fBackupCare = nullptr;  // backups after a flight, retention, room (made at start-up)
 
  Q_SIGNALS:
   // After every poll that read the export file, once its display steps and alerts are done (also
@@ -176,6 +179,11 @@ class TfrmMain : public QWidget {
   QPointer<TfrmOrbitra> fRetiredOrbitra;
   std::unique_ptr<LoadOutEditorHost> fRetiredLoadOutEditor;
 };
+
+// One backup of a kind (uMainBackups.cpp), announced when its archive was written, then the list
+// refreshed. A backup the player asked for tells its failure at once; the timetable passes a list
+// that collects them, to be told once its tick is over.
+void RunBackup(TfrmMain& form, BackupKind kind, QStringList* failures = nullptr);
 
 // The single-instance identifier the program claims at start.
 inline constexpr const char* kInstanceIdentifier = "180120221516";

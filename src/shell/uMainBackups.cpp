@@ -1,6 +1,7 @@
 // The profile backups: the four kinds, their timetable and the backup list.
 #include "shell/uMain.h"
 
+#include "backup/BackupCare.h"
 #include "backup/BackupSets.h"
 #include "backup/BackupStamps.h"
 #include "backup/BackupTimetable.h"
@@ -10,6 +11,9 @@
 
 #include <QFileInfo>
 #include <QTimer>
+#include <QTreeWidget>
+
+#include <algorithm>
 
 namespace orbitra {
 
@@ -18,12 +22,11 @@ namespace {
 // Lines of a balloon are joined by a line feed and a carriage return, in that order.
 const QString kLineBreak = QStringLiteral("\n\r");
 
-// One backup of a kind, announced when its archive was written, then the list refreshed. A backup
-// the player asked for tells its failure at once; the timetable passes a list that collects them,
-// to be told once its tick is over.
-void runBackup(TfrmMain& form, BackupKind kind, QStringList* failures = nullptr) {
+}  // namespace
+
+void RunBackup(TfrmMain& form, BackupKind kind, QStringList* failures) {
   const optionsRec& options = form.fOptions;
-  const bool stamped = kind == BackupKind::Daily || kind == BackupKind::Quests;
+  const bool stamped = kind == BackupKind::Daily || kind == BackupKind::Quests || kind == BackupKind::AfterFlight;
   const BackupResult result = MakeBackup(kind, options.LegacyProfile, options.BackupDir, form.fCurrentPilot,
                                          stamped ? BackupStampNow(form.platform()) : std::string());
   if (result.archive.empty()) return;  // no profile folder set: nothing written, shown or refreshed
@@ -52,6 +55,10 @@ void runBackup(TfrmMain& form, BackupKind kind, QStringList* failures = nullptr)
         text = path + kLineBreak + QStringLiteral("Created!");
         sound = options.Sounds.QuestBackup;
         break;
+      case BackupKind::AfterFlight:
+        text = name + kLineBreak + QStringLiteral("After-Flight Backup Created!");
+        sound = options.Sounds.DailyBackup;
+        break;
     }
     form.ShowNotifier(title, text);
     form.platform().playSoundFile(fromStdPath(sound));
@@ -72,16 +79,16 @@ void runBackup(TfrmMain& form, BackupKind kind, QStringList* failures = nullptr)
     else
       form.sysAppPropException(error);
   }
+  // The kind's oldest archives beyond what the retention settings keep; the room left.
+  if (form.fBackupCare) form.fBackupCare->backupRan(kind, result, failures || kind == BackupKind::AfterFlight);
   // Looked at now: where the change notices come through the event loop, they have not arrived yet.
   form.refreshBackupList(true);
 }
 
-}  // namespace
-
-void TfrmMain::actBackupDailyExecute() { runBackup(*this, BackupKind::Daily); }
-void TfrmMain::actBackupPerodicExecute() { runBackup(*this, BackupKind::Perodic); }
-void TfrmMain::actBackupProfileExecute() { runBackup(*this, BackupKind::Profile); }
-void TfrmMain::actBackupQuestsExecute() { runBackup(*this, BackupKind::Quests); }
+void TfrmMain::actBackupDailyExecute() { RunBackup(*this, BackupKind::Daily); }
+void TfrmMain::actBackupPerodicExecute() { RunBackup(*this, BackupKind::Perodic); }
+void TfrmMain::actBackupProfileExecute() { RunBackup(*this, BackupKind::Profile); }
+void TfrmMain::actBackupQuestsExecute() { RunBackup(*this, BackupKind::Quests); }
 
 void TfrmMain::actBackupViewDirExecute() {
   fPlatform.shellOpen(fromStdPath(AddTrailingPathDelimiter(fOptions.BackupDir)));
@@ -113,9 +120,9 @@ void TfrmMain::tmrDailyEventsTimer() {
   } afterTick{*this, failures};
   const QDateTime now = fPlatform.now();
   const BackupTimetable timetable(fOptions.ConfigFile,
-                                  {[this, &failures] { runBackup(*this, BackupKind::Daily, &failures); },
-                                   [this, &failures] { runBackup(*this, BackupKind::Quests, &failures); },
-                                   [this, &failures] { runBackup(*this, BackupKind::Perodic, &failures); }},
+                                  {[this, &failures] { RunBackup(*this, BackupKind::Daily, &failures); },
+                                   [this, &failures] { RunBackup(*this, BackupKind::Quests, &failures); },
+                                   [this, &failures] { RunBackup(*this, BackupKind::Perodic, &failures); }},
                                   // A configuration restored meanwhile must stay as restored.
                                   [this] { return !fClosed && !fTerminated; });
   // One reading of the clock per tick: at midnight the hourly check follows the daily events in the
@@ -134,9 +141,12 @@ void TfrmMain::refreshBackupList(bool look) {
   const std::string folder = AddTrailingPathDelimiter(fOptions.BackupDir);
   // Listing a thousand archives and looking at each, every second, would be most of what an idle
   // Orbitra costs; the system's change notices say when that would find nothing new. A network
-  // folder may change without a notice, so every tenth refresh looks regardless.
+  // folder may change without a notice, so every tenth refresh looks regardless; beyond a thousand
+  // archives that look comes as much more rarely as it costs more (every 50 s with 5,000), so a
+  // large folder costs an idle Orbitra no more than a thousand archives do.
   look = fBackupFolderChanges.mayHaveChanged(folder) || look;
-  fBackupListRefreshes = (fBackupListRefreshes + 1) % 10;
+  const int lookEvery = std::max(10, page->lvBackups()->topLevelItemCount() / 100);
+  fBackupListRefreshes = (fBackupListRefreshes + 1) % lookEvery;
   if (look || fBackupListRefreshes == 0 || page->formatsChanged()) {
     StringList archives;
     ListFilesInFolder(folder, archives, " .zip", false);

@@ -1,6 +1,8 @@
 // Starting the games, the settings dialog and the configuration restore.
 #include "shell/uMain.h"
 
+#include "backup/BackupCare.h"
+#include "backup/RetentionPage.h"
 #include "backup/uFileUtils.h"
 #include "builds/LoadOutEditorHost.h"
 #include "config/uBigIni.h"
@@ -42,10 +44,13 @@ void TfrmMain::actApplicationSettingsExecute() {
     QPointer<TfrmDLGOptions> dialog = new TfrmDLGOptions(fPlatform, this);
     const FreeOnExit freeDialog{dialog};
     dialog->LoadSettings(LoadDialogSettings(ini, defaultContext(), fOptions));
+    LoadRetentionPage(*dialog, ini);
     const bool accepted = dialog->exec() == QDialog::Accepted;
     if (accepted && dialog) {
       const ConfigValues values = dialog->Settings();
       WriteDialogSettings(ini, values);
+      const RetentionSettings retention = WriteRetentionPage(*dialog, ini);
+      if (fBackupCare) fBackupCare->setSettings(retention);
       ApplyDialogSettings(values, defaultContext(), fOptions);
       fTmrMain->setInterval(PollingInterval(fOptions.UpdateSpeed));
       if (fOrbitra) fOrbitra->setStayOnTop(values.boolean(CfgKey::OnTop));

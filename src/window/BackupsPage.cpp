@@ -1,5 +1,6 @@
 #include "window/BackupsPage.h"
 
+#include "backup/BackupCare.h"
 #include "backup/BackupSets.h"
 #include "backup/BackupStamps.h"
 #include "backup/uFileUtils.h"
@@ -14,12 +15,15 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLocale>
 #include <QMenu>
 #include <QScrollBar>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace orbitra {
 
@@ -74,6 +78,10 @@ BackupsPage::BackupsPage(TfrmMain& main, QWidget* page) : QWidget(page), fMain(m
   layout->addWidget(buildToolBar());
   buildList();
   layout->addWidget(fList, 1);
+  fUsage = new QLabel(this);
+  fUsage->setObjectName(QStringLiteral("lblBackupUsage"));
+  fUsage->setContentsMargins(4, 2, 4, 2);
+  layout->addWidget(fUsage);
 
   // Below the page's heading, in place of the stretch that held the heading up.
   if (auto* pageLayout = qobject_cast<QVBoxLayout*>(page->layout())) {
@@ -126,12 +134,15 @@ QWidget* BackupsPage::buildToolBar() {
   auto* remove =
       toolButton(bar, "btnDeleteBUItem", OrbitraImage::DeleteBackup, QStringLiteral("Delete the selected backup"));
   auto* refresh = toolButton(bar, "btnRefreshBUList", OrbitraImage::Refresh, QStringLiteral("Refresh the list"));
-  for (QToolButton* b : {fMakeBackup, extract, remove, refresh}) layout->addWidget(b);
+  auto* prune = toolButton(bar, "btnPruneBackups", OrbitraImage::DeleteEntry,
+                           QStringLiteral("Prune now: delete the old backups the retention settings do not keep"));
+  for (QToolButton* b : {fMakeBackup, extract, remove, refresh, prune}) layout->addWidget(b);
   layout->addStretch(1);
   connect(fMakeBackup, &QToolButton::clicked, this, &BackupsPage::btnMakeBackupClick);
   connect(extract, &QToolButton::clicked, this, &BackupsPage::btnExtractBUItemClick);
   connect(remove, &QToolButton::clicked, this, &BackupsPage::btnDeleteBUItemClick);
   connect(refresh, &QToolButton::clicked, this, &BackupsPage::btnRefreshBUListClick);
+  connect(prune, &QToolButton::clicked, this, &BackupsPage::btnPruneBackupsClick);
   return bar;
 }
 
@@ -188,11 +199,16 @@ void BackupsPage::ShowArchives(const StringList& archives) {
   Platform& platform = fMain.platform();
   const QString formats = currentFormats(!archives.empty());
   if (archives == fArchives && stamps == fStamps && formats == fFormats &&
-      fList->topLevelItemCount() == static_cast<int>(archives.size()))
+      fList->topLevelItemCount() == static_cast<int>(archives.size())) {
+    showUsage();  // the room left changes without the archives changing
     return;
+  }
   fArchives = archives;
   fStamps = std::move(stamps);
   fFormats = formats;
+  fArchiveBytes = 0;
+  for (const FileStamp& s : fStamps) fArchiveBytes += std::max<int64_t>(s.size, 0);
+  showUsage();
 
   struct Row {
     QString name, date;
@@ -240,6 +256,14 @@ void BackupsPage::ShowArchives(const StringList& archives) {
   fList->setUpdatesEnabled(true);
 }
 
+void BackupsPage::showUsage() {
+  const QString folder = backupFolder();
+  const int64_t free = fMain.fBackupCare ? fMain.fBackupCare->freeSpace(folder) : FreeSpaceOf(folder);
+  const QString line =
+      QString::fromStdString(BackupUsageLine(static_cast<int64_t>(fArchives.size()), fArchiveBytes, free));
+  if (fUsage->text() != line) fUsage->setText(line);
+}
+
 QString BackupsPage::selectedArchive() const {
   const QList<QTreeWidgetItem*> selection = fList->selectedItems();
   return selection.isEmpty() ? QString() : selection.first()->text(ColName);
@@ -262,6 +286,8 @@ void BackupsPage::btnExtractBUItemClick() {
     // archive, then extracts; a refused archive or a failed safety archive changes nothing.
     const RestoreResult result =
         RestoreBackup(toStdPath(archive), options.LegacyProfile, options.BackupDir, BackupStampNow(fMain.platform()));
+    if (fMain.fBackupCare && !result.safetyArchive.empty())
+      fMain.fBackupCare->safetyArchiveWritten(result.safetyArchive);
     if (result.written.empty() && !FileExists(toStdPath(archive)))
       message = QStringLiteral("The backup no longer exists!") + kLineBreak + nothingRestored;
     else
@@ -305,6 +331,10 @@ void BackupsPage::btnDeleteBUItemClick() {
 }
 
 void BackupsPage::btnRefreshBUListClick() { fMain.refreshBackupList(true); }
+
+void BackupsPage::btnPruneBackupsClick() {
+  if (fMain.fBackupCare) fMain.fBackupCare->pruneNow();
+}
 
 void BackupsPage::mnuProfileBUClick() { fMain.actBackupProfileExecute(); }
 void BackupsPage::mnuPeriodicBUClick() { fMain.actBackupPerodicExecute(); }

@@ -10,6 +10,7 @@
 
 #include <vector>
 
+class QLabel;
 class QMenu;
 class QToolButton;
 class QTreeWidget;
@@ -25,6 +26,8 @@ class BackupsPage : public QWidget {
   BackupsPage(TfrmMain& main, QWidget* page);
 
   QTreeWidget* lvBackups() const { return fList; }
+  // The line under the list: how many archives, their size, and the room left on their disk.
+  QLabel* lblBackupUsage() const { return fUsage; }
   QMenu* popBUDropdown() const { return fDropdown; }
 
   // Shows the archives (full paths) with their last-modified times. The list is rebuilt only when
@@ -43,6 +46,7 @@ class BackupsPage : public QWidget {
   void btnExtractBUItemClick();
   void btnDeleteBUItemClick();
   void btnRefreshBUListClick();
+  void btnPruneBackupsClick();
   void mnuProfileBUClick();
   void mnuPeriodicBUClick();
   void mnuDailyBUClick();
@@ -53,11 +57,14 @@ class BackupsPage : public QWidget {
   void buildList();
   QString backupFolder() const;
   QString currentFormats(bool anyDates) const;
+  void showUsage();
 
   TfrmMain& fMain;
   QMenu* fDropdown = nullptr;
   QToolButton* fMakeBackup = nullptr;
   QTreeWidget* fList = nullptr;
+  QLabel* fUsage = nullptr;
+  int64_t fArchiveBytes = 0;
   // What the file system said of each archive the list shows, and the regional formats its dates
   // were written in: a refresh that finds all of it unchanged leaves the rows alone.
   StringList fArchives;

@@ -19,8 +19,9 @@ e2e_wait 30 "nothing is recorded from the null sink's monitor" test -s "$recordi
 e2e_start_gamesim --interval 500 --seed 11
 cfg=$E2E_DATA/Orbitra.cfg
 bak=$E2E_DATA/Orbitra.bak
-# Pilot 1, so what is saved and what the backup holds are told apart from the defaults.
-e2e_write_config Options/CurrentPilot=1
+# Pilot 1, so what is saved and what the backup holds are told apart from the defaults; the shortest
+# idle time after which a flight counts as ended.
+e2e_write_config Options/CurrentPilot=1 Retention/AfterFlightIdleMinutes=1
 e2e_start_orbitra "$E2E_WORK/orbitra.log"
 first=$E2E_ORBITRA_PID
 
@@ -88,6 +89,18 @@ entries=$(unzip -Z1 "$archive") || e2e_fail "unzip cannot list the on-demand arc
 grep -qx 'pilot1se.sw' <<<"$entries" || e2e_fail "the on-demand archive lacks pilot 1's file"
 e2e_note "on-demand backup from the tray menu: $(wc -l <<<"$entries") files, unzip -t accepts it"
 
+# --- the game stops: an archive of the flight ----------------------------------------------------
+# The simulator stops here for good, so the cash stays put for the restart below.
+kill -TERM "$E2E_GAMESIM_PID"
+e2e_wait 30 "the game simulator did not stop" eval '! e2e_alive '"$E2E_GAMESIM_PID"
+flight_archives() { compgen -G "$E2E_DATA/Backups/ProfileBU_AfterFlight1 (*).zip" || true; }
+e2e_wait 120 "no after-flight archive a minute after the game stopped" eval '[ -n "$(flight_archives)" ]'
+flight=$(flight_archives)
+unzip -t "$flight" >"$E2E_WORK/unzip-flight.log" 2>&1 || e2e_fail "unzip -t rejects the after-flight archive"
+entries=$(unzip -Z1 "$flight") || e2e_fail "unzip cannot list the after-flight archive"
+grep -qx 'pilot1se.sw' <<<"$entries" || e2e_fail "the after-flight archive lacks pilot 1's file"
+e2e_note "the game stopped: $(basename "$flight"), unzip -t accepts it"
+
 # --- SIGTERM saves the history and CurrentPilot --------------------------------------------------
 e2e_alive "$first" || e2e_fail "Orbitra ended on its own"
 e2e_stop_orbitra "$first"
@@ -105,9 +118,7 @@ for i in $(seq 0 49); do [ "${history[i]}" != 0 ] && changes=$((changes + 1)); d
 e2e_note "SIGTERM saved CurrentPilot and the history (${history[50]} newest, $changes older points)"
 
 # --- a restart loads the history again -----------------------------------------------------------
-# The simulator stops, so the cash stays put and the history of the second run is the first's.
-kill -TERM "$E2E_GAMESIM_PID"
-e2e_wait 30 "the game simulator did not stop" eval '! e2e_alive '"$E2E_GAMESIM_PID"
+# The simulator has stopped, so the cash stays put and the history of the second run is the first's.
 cash=$(sed -n 3p "$E2E_PROFILE/savedata.txt" | tr -dc 0-9)
 rm -f "$bak"
 e2e_start_orbitra "$E2E_WORK/orbitra-restart.log"
@@ -126,4 +137,6 @@ newest=$(e2e_ini "$cfg" Graph Value50)
 [ "$newest" = "${history[50]}" ] || [ "$newest" = "$cash" ] ||
   e2e_fail "newest history point $newest after the restart; expected ${history[50]} or the game's $cash"
 e2e_note "the restart loaded the history again"
+# One archive for the one flight: none when the game stayed idle, none at a start with the game idle.
+[ "$(flight_archives | wc -l)" = 1 ] || e2e_fail "more than one after-flight archive: $(flight_archives)"
 e2e_note "PASS"

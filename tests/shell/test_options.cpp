@@ -108,14 +108,16 @@ class TestOptions : public QObject {
     QCOMPARE(d.size(), QSize(769, 479));
     QCOMPARE(d.palette().color(QPalette::Window), QColor(Qt::white));
     QCOMPARE(d.selector()->width(), 280);
-    QCOMPARE(d.notebook()->count(), 9);
+    QCOMPARE(d.notebook()->count(), 10);
     QStringList tree;
-    for (QTreeWidgetItemIterator it(d.selector()); *it; ++it)
-      tree << QStringLiteral("%1%2=%3")
-                  .arg((*it)->parent() ? "  " : "", (*it)->text(0))
-                  .arg(TfrmDLGOptions::PageOf(*it));
-    QCOMPARE(tree, (QStringList{"General=0", "  Game Locations=1", "  Back-Ups=2", "  Sounds And Notifications=5",
-                                "SE Mod Manager=3", "Tour Guide=4"}));
+    for (QTreeWidgetItemIterator it(d.selector()); *it; ++it) {
+      QString indent;
+      for (QTreeWidgetItem* up = (*it)->parent(); up; up = up->parent()) indent += "  ";
+      tree << QStringLiteral("%1%2=%3").arg(indent, (*it)->text(0)).arg(TfrmDLGOptions::PageOf(*it));
+    }
+    // "Backup Retention" is a page of our own, under "Back-Ups".
+    QCOMPARE(tree, (QStringList{"General=0", "  Game Locations=1", "  Back-Ups=2", "    Backup Retention=9",
+                                "  Sounds And Notifications=5", "SE Mod Manager=3", "Tour Guide=4"}));
     QVERIFY(d.selector()->topLevelItem(0)->isExpanded());
     QCOMPARE(d.selector()->currentItem(), d.selector()->topLevelItem(0));
     QCOMPARE(d.notebook()->currentIndex(), 0);
@@ -445,6 +447,10 @@ class TestOptions : public QObject {
       if (!expectedSections.contains(s)) expectedSections << s;
       expected[s] << QString::fromStdString(k.key);
     }
+    // Then the section of our own backup retention page.
+    expectedSections << "Retention";
+    expected["Retention"] = QStringList{"AfterFlight", "AfterFlightIdleMinutes", "KeepDaily",
+                                        "KeepQuests",  "KeepAfterFlight",        "KeepBeforeRestore"};
     QCOMPARE(sections, expectedSections);
     QCOMPARE(keysBySection, expected);
     TBigIniFile ini(f.cfg().toStdString());
