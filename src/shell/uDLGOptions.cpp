@@ -1,6 +1,7 @@
 #include "shell/uDLGOptions.h"
 
 #include "config/SettingsPaths.h"
+#include "desktop/DesktopPage.h"
 #include "launcher/Launcher.h"
 #include "resources/ImageLists.h"
 #include "shell/FormHelpers.h"
@@ -160,6 +161,8 @@ TfrmDLGOptions::TfrmDLGOptions(Platform& platform, QWidget* parent) : QDialog(pa
   addSoundRow(5, QStringLiteral("Quest Back-Up Created : "), 6, CfgKey::SoundQuestBackup);
   addSoundRow(5, QStringLiteral("Waypoint Approach : "), 7, CfgKey::SoundApproachWaypoint);
 
+  fDesktop = new DesktopPage(*this, fPlatform);
+
   for (int i = 0; i < kPageCount; ++i)
     if (QVBoxLayout* layout = pageLayout(i)) layout->addStretch(1);
 
@@ -219,6 +222,7 @@ void TfrmDLGOptions::buildTree() {
       {"Sounds And Notifications", 5, MainImage::Play, true},
       {"SE Mod Manager", 3, MainImage::ModManager, false},
       {"Tour Guide", 4, MainImage::TourGuide, false},
+      {"Desktop", DesktopPage::kPage, MainImage::ShowMainWindow, false},
   };
   QTreeWidgetItem* parent = nullptr;
   for (const Node& n : nodes) {
@@ -468,6 +472,8 @@ void TfrmDLGOptions::LoadSettings(const ConfigValues& values) {
   for (const auto& [key, box] : fCheckControls) box->setChecked(values.boolean(key));
   for (const auto& [key, edit] : fTextControls) edit->setText(fromStdPath(values.text(key)));
 }
+
+void TfrmDLGOptions::ApplySystemSettings() { fDesktop->apply(); }
 
 ConfigValues TfrmDLGOptions::Settings() const {
   ConfigValues values;

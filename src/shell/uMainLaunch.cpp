@@ -46,6 +46,7 @@ void TfrmMain::actApplicationSettingsExecute() {
     if (accepted && dialog) {
       const ConfigValues values = dialog->Settings();
       WriteDialogSettings(ini, values);
+      dialog->ApplySystemSettings();
       ApplyDialogSettings(values, defaultContext(), fOptions);
       fTmrMain->setInterval(PollingInterval(fOptions.UpdateSpeed));
       if (fOrbitra) fOrbitra->setStayOnTop(values.boolean(CfgKey::OnTop));
