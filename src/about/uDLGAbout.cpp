@@ -33,7 +33,7 @@
 #include <optional>
 
 #ifndef ORBITRA_UPDATE_DESCRIPTOR_URL
-#define ORBITRA_UPDATE_DESCRIPTOR_URL "https://orbitra.example.org/files/orbitra.tesmorUDF"
+#define ORBITRA_UPDATE_DESCRIPTOR_URL ""
 #endif
 #ifndef ORBITRA_MAKER_SITE
 #define ORBITRA_MAKER_SITE "https://orbitra.example.org/"
@@ -99,6 +99,10 @@ const char* const kTesmorText =
 
 const char* const kReleaseNotesHint =
     "Press \"Check for New Version\" to see the release notes of the newest version of Orbitra.";
+
+const char* const kNoUpdateCheck =
+    "This build of Orbitra checks for no updates: it was built without the address of an update server.\n\n"
+    "New versions come from where this copy came from: your system's package manager, or the source code.";
 
 // The thanks page: whom, where, and what for.
 struct Thanks {
@@ -488,11 +492,22 @@ void TfrmDLGAbout::FormCreate() {
   tvAbout->setCurrentItem(tvAbout->topLevelItem(0));
   nbAbout->setCurrentIndex(PageAbout);
   fChecked = false;
+
+  if (!updateCheckBuiltIn()) {
+    // Nothing to ask, so nothing is fetched and no download can fail: the page says so instead.
+    txtInternetVersion->clear();
+    txtInternetVersion->setPlaceholderText(QStringLiteral("not checked"));
+    memReleaseNotes->setPlainText(QString::fromLatin1(kNoUpdateCheck));
+    SpeedButton3->setEnabled(false);
+    SpeedButton3->setToolTip(QStringLiteral("This build checks for no updates"));
+  }
 }
+
+bool TfrmDLGAbout::updateCheckBuiltIn() const { return !fSettings.descriptorUrl.trimmed().isEmpty(); }
 
 void TfrmDLGAbout::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  if (event->spontaneous() || fChecked) return;
+  if (event->spontaneous() || fChecked || !updateCheckBuiltIn()) return;
   fChecked = true;
   // On the next turn of the event loop, so the dialog is drawn before the download holds it up.
   QTimer::singleShot(0, this, &TfrmDLGAbout::SpeedButton3Click);
@@ -507,7 +522,7 @@ void TfrmDLGAbout::tvAboutClick() {
 }
 
 void TfrmDLGAbout::SpeedButton3Click() {
-  if (fChecking) return;
+  if (fChecking || !updateCheckBuiltIn()) return;
   fChecking = true;
   QPointer<TfrmDLGAbout> alive(this);
 
@@ -645,9 +660,9 @@ bool TfrmDLGAbout::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
-void RunAboutDialog(Platform& platform, QWidget* parent) {
+void RunAboutDialog(Platform& platform, QWidget* parent, const AboutSettings& settings) {
   // Held through a QPointer: a parent destroyed while the modal loop runs takes the dialog along.
-  QPointer<TfrmDLGAbout> dialog = new TfrmDLGAbout(platform, parent);
+  QPointer<TfrmDLGAbout> dialog = new TfrmDLGAbout(platform, parent, settings);
   dialog->exec();
   delete dialog.data();
 }

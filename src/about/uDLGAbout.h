@@ -26,7 +26,7 @@ struct UpdateDescriptor;
 // The addresses the about box uses and the limits of its download. By default the build settings
 // (CMake cache variables ORBITRA_UPDATE_DESCRIPTOR_URL, ORBITRA_MAKER_SITE, ORBITRA_FEEDBACK_ADDRESS).
 struct AboutSettings {
-  QString descriptorUrl;    // where the update descriptor is fetched
+  QString descriptorUrl;    // where the update descriptor is fetched; empty: this build checks for no updates
   QString makerSite;        // the maker's web site: links, and the application page a descriptor leaves out
   QString feedbackAddress;  // the mail address of feedback and of the maker's contact link
   int downloadTimeoutMs = 15000;
@@ -66,6 +66,8 @@ class TfrmDLGAbout : public QDialog {
                      bool evochronPage = false);
   QTreeWidgetItem* addNode(QTreeWidgetItem* under, const QString& caption, int page);
   void showUpdate(const UpdateDescriptor& descriptor);
+  // Whether this build has an update address to check.
+  bool updateCheckBuiltIn() const;
   // Hands an address from the descriptor to the shell: only http and https addresses.
   void openWebAddress(const QString& address);
 
@@ -109,7 +111,9 @@ class TfrmDLGAbout : public QDialog {
 };
 
 // The tray action "About" and the Orbitra window's "About" button: creates the about box, shows it
-// modally (it checks for a new version once shown) and frees it before returning.
-void RunAboutDialog(Platform& platform, QWidget* parent = nullptr);
+// modally (it checks for a new version once shown, when the build has an update address) and frees
+// it before returning.
+void RunAboutDialog(Platform& platform, QWidget* parent = nullptr,
+                    const AboutSettings& settings = AboutSettings::fromBuild());
 
 }  // namespace orbitra

@@ -30,6 +30,12 @@ void Platform::playSoundFile(const QString& path) {
 
 bool Platform::systemTrayAvailable() { return QSystemTrayIcon::isSystemTrayAvailable(); }
 
+bool Platform::startsAtLogin() { return false; }
+
+void Platform::setStartsAtLogin(bool, const QStringList&) {
+  throw std::runtime_error("This system offers no way to start Orbitra when you log in.");
+}
+
 QString Platform::shortDateFormat() { return QLocale().dateFormat(QLocale::ShortFormat); }
 
 QString Platform::longTimeFormat() { return withoutTimeZone(QLocale().timeFormat(QLocale::LongFormat)); }

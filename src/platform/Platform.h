@@ -32,7 +32,7 @@ public:
 
 // Raised by playSoundFileChecked for a wave file that cannot be played, with the reason.
 class SoundError : public std::runtime_error {
- public:
+public:
   using std::runtime_error::runtime_error;
 };
 
@@ -105,6 +105,14 @@ public:
   virtual QString saveFileName(const QString& title, const QString& dir, const QString& filter,
                                const QString& defaultSuffix) = 0;
   virtual QString existingDirectory(const QString& title, const QString& dir) = 0;
+
+  // --- desktop session -----------------------------------------------------------------------------
+  // Whether the desktop starts Orbitra when the user logs in, as the system has it now (the player
+  // may have changed it outside Orbitra). By default never.
+  virtual bool startsAtLogin();
+  // Has the desktop start command (the program, then its arguments) when the user logs in, or no
+  // longer. Throws std::runtime_error with the reason when that cannot be done.
+  virtual void setStartsAtLogin(bool start, const QStringList& command);
 };
 
 // A QDateTime format without its time-zone fields ("t" .. "tttt") and the blanks before them.

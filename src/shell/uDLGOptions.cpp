@@ -2,6 +2,7 @@
 
 #include "backup/RetentionPage.h"
 #include "config/SettingsPaths.h"
+#include "desktop/DesktopPage.h"
 #include "launcher/Launcher.h"
 #include "resources/ImageLists.h"
 #include "shell/FormHelpers.h"
@@ -162,6 +163,7 @@ TfrmDLGOptions::TfrmDLGOptions(Platform& platform, QWidget* parent) : QDialog(pa
   addSoundRow(5, QStringLiteral("Waypoint Approach : "), 7, CfgKey::SoundApproachWaypoint);
 
   BuildRetentionPage(*this);
+  fDesktop = new DesktopPage(*this, fPlatform);
 
   for (int i = 0; i < kPageCount; ++i)
     if (QVBoxLayout* layout = pageLayout(i)) layout->addStretch(1);
@@ -223,6 +225,7 @@ void TfrmDLGOptions::buildTree() {
       {"Sounds And Notifications", 5, MainImage::Play, 1},
       {"SE Mod Manager", 3, MainImage::ModManager, 0},
       {"Tour Guide", 4, MainImage::TourGuide, 0},
+      {"Desktop", DesktopPage::kPage, MainImage::ShowMainWindow, 0},
   };
   QTreeWidgetItem* parents[2] = {nullptr, nullptr};  // the last node made at depths 0 and 1
   for (const Node& n : nodes) {
@@ -475,6 +478,8 @@ void TfrmDLGOptions::LoadSettings(const ConfigValues& values) {
   for (const auto& [key, box] : fCheckControls) box->setChecked(values.boolean(key));
   for (const auto& [key, edit] : fTextControls) edit->setText(fromStdPath(values.text(key)));
 }
+
+void TfrmDLGOptions::ApplySystemSettings() { fDesktop->apply(); }
 
 ConfigValues TfrmDLGOptions::Settings() const {
   ConfigValues values;

@@ -23,12 +23,14 @@ class QVBoxLayout;
 
 namespace orbitra {
 
+class DesktopPage;
 class PathEdit;
 
 class TfrmDLGOptions : public QDialog {
   Q_OBJECT
  public:
-  static constexpr int kPageCount = 10;  // pages 6 to 8 are spare and not reachable from the tree
+  // Pages 6 to 8 are spare and not reachable from the tree; 9 and up are our own features' pages.
+  static constexpr int kPageCount = 12;
 
   explicit TfrmDLGOptions(Platform& platform, QWidget* parent = nullptr);
 
@@ -36,6 +38,8 @@ class TfrmDLGOptions : public QDialog {
   void LoadSettings(const ConfigValues& values);
   // What the controls hold, one value for every key the dialog writes back.
   ConfigValues Settings() const;
+  // Applies what the dialog sets outside the configuration file (starting with the desktop).
+  void ApplySystemSettings();
 
   QTreeWidget* selector() const { return tvSelector; }
   QStackedWidget* notebook() const { return nbSelector; }
@@ -64,6 +68,7 @@ class TfrmDLGOptions : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  friend class DesktopPage;
   void buildTree();
   QWidget* addPage(int index);
   QVBoxLayout* pageLayout(int index) const;
@@ -85,6 +90,7 @@ class TfrmDLGOptions : public QDialog {
   QCheckBox* chkNotifiers1 = nullptr;
   QLabel* lblOldGames = nullptr;
   QLabel* imgHint1 = nullptr;
+  DesktopPage* fDesktop = nullptr;
   std::vector<PathEdit*> fAlerts;  // feAlert1 .. feAlert7
   // The controls that carry a key, in the order they were made.
   std::vector<std::pair<CfgKey, QLineEdit*>> fTextControls;

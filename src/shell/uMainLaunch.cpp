@@ -51,6 +51,7 @@ void TfrmMain::actApplicationSettingsExecute() {
       WriteDialogSettings(ini, values);
       const RetentionSettings retention = WriteRetentionPage(*dialog, ini);
       if (fBackupCare) fBackupCare->setSettings(retention);
+      dialog->ApplySystemSettings();
       ApplyDialogSettings(values, defaultContext(), fOptions);
       fTmrMain->setInterval(PollingInterval(fOptions.UpdateSpeed));
       if (fOrbitra) fOrbitra->setStayOnTop(values.boolean(CfgKey::OnTop));

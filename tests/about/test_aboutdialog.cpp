@@ -156,8 +156,9 @@ class TestAboutDialog : public QObject {
 
   void buildSettingsHavePlaceholders() {
     const AboutSettings build = AboutSettings::fromBuild();
-    QVERIFY(build.descriptorUrl.startsWith(QLatin1String("http")));
-    QVERIFY(build.descriptorUrl.endsWith(QLatin1String("/files/orbitra.tesmorUDF")));
+    // The build's own update address, or none (the default): no placeholder that no server answers.
+    QCOMPARE(build.descriptorUrl, QStringLiteral(ORBITRA_TEST_DESCRIPTOR_URL));
+    QVERIFY(!build.descriptorUrl.contains(QLatin1String("example.org")));
     QVERIFY(!build.makerSite.isEmpty());
     QVERIFY(!build.feedbackAddress.isEmpty());
     QCOMPARE(build.descriptorMaxBytes, 64 * 1024);
@@ -437,7 +438,7 @@ class TestAboutDialog : public QObject {
         about->findChild<QPushButton*>(QStringLiteral("OKButton"))->click();
       });
       poll.start();
-      RunAboutDialog(offline);
+      RunAboutDialog(offline, nullptr, settings);
       QCOMPARE(offline.warnings.size(), opening);
       QCOMPARE(offline.warnings.last().caption, QStringLiteral("Download Error!"));
       QCOMPARE(offline.httpRequests.size(), opening);
@@ -445,6 +446,51 @@ class TestAboutDialog : public QObject {
     const auto windows = QApplication::topLevelWidgets();
     QVERIFY(std::none_of(windows.cbegin(), windows.cend(),
                          [](QWidget* w) { return qobject_cast<TfrmDLGAbout*>(w) != nullptr; }));
+  }
+
+  void withoutUpdateAddressNothingIsFetched_data() {
+    QTest::addColumn<QString>("url");
+    QTest::newRow("empty") << "";
+    QTest::newRow("blank") << "  ";
+  }
+
+  void withoutUpdateAddressNothingIsFetched() {
+    QFETCH(QString, url);
+    settings.descriptorUrl = url;
+    // Offline too: a download tried would be a "Download Error!".
+    test::FakePlatform offline;
+    offline.temp = fake->temp;
+    QTimer poll;
+    poll.setInterval(0);
+    QStringList notes;
+    bool checkOffered = true;
+    QString internetVersion = QStringLiteral("unread");
+    connect(&poll, &QTimer::timeout, qApp, [&] {
+      auto* about = qobject_cast<TfrmDLGAbout*>(QApplication::activeModalWidget());
+      if (!about) return;
+      poll.stop();
+      // What a click on the (disabled) button would do.
+      about->SpeedButton3Click();
+      QCoreApplication::processEvents();
+      notes << about->findChild<QPlainTextEdit*>(QStringLiteral("memReleaseNotes"))->toPlainText();
+      checkOffered = about->findChild<QPushButton*>(QStringLiteral("SpeedButton3"))->isEnabled();
+      internetVersion = about->findChild<QLineEdit*>(QStringLiteral("txtInternetVersion"))->text();
+      about->findChild<QPushButton*>(QStringLiteral("OKButton"))->click();
+    });
+    poll.start();
+    RunAboutDialog(offline, nullptr, settings);
+    QCOMPARE(offline.httpRequests, QStringList());
+    QCOMPARE(offline.warnings.size(), 0);
+    QCOMPARE(notes.size(), 1);
+    QVERIFY2(notes.first().startsWith(QLatin1String("This build of Orbitra checks for no updates")),
+             qPrintable(notes.first()));
+    QVERIFY(!checkOffered);
+    QCOMPARE(internetVersion, QString());
+    // The rest of the page is as designed: nothing to open.
+    open();
+    QCOMPARE(text("txtCurrentVersion"), QStringLiteral("1.2.3.4"));
+    for (const char* button : {"btnDownload", "btnDirectDownload", "btnAppURL"}) QVERIFY2(!enabled(button), button);
+    QCOMPARE(tempFiles(), QStringList());
   }
 };
 

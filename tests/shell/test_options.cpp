@@ -108,16 +108,17 @@ class TestOptions : public QObject {
     QCOMPARE(d.size(), QSize(769, 479));
     QCOMPARE(d.palette().color(QPalette::Window), QColor(Qt::white));
     QCOMPARE(d.selector()->width(), 280);
-    QCOMPARE(d.notebook()->count(), 10);
+    QCOMPARE(d.notebook()->count(), 12);
     QStringList tree;
     for (QTreeWidgetItemIterator it(d.selector()); *it; ++it) {
       QString indent;
       for (QTreeWidgetItem* up = (*it)->parent(); up; up = up->parent()) indent += "  ";
       tree << QStringLiteral("%1%2=%3").arg(indent, (*it)->text(0)).arg(TfrmDLGOptions::PageOf(*it));
     }
-    // "Backup Retention" is a page of our own, under "Back-Ups".
+    // "Backup Retention" (under "Back-Ups") and "Desktop" are pages of our own.
     QCOMPARE(tree, (QStringList{"General=0", "  Game Locations=1", "  Back-Ups=2", "    Backup Retention=9",
-                                "  Sounds And Notifications=5", "SE Mod Manager=3", "Tour Guide=4"}));
+                                "  Sounds And Notifications=5", "SE Mod Manager=3", "Tour Guide=4",
+                                "Desktop=11"}));
     QVERIFY(d.selector()->topLevelItem(0)->isExpanded());
     QCOMPARE(d.selector()->currentItem(), d.selector()->topLevelItem(0));
     QCOMPARE(d.notebook()->currentIndex(), 0);
@@ -143,7 +144,10 @@ class TestOptions : public QObject {
         {"Sound, Alert and Notification Settings"},
         {},
         {},
-        {}};
+        {},
+        {},
+        {},
+        {"Desktop Settings"}};
     const QList<QStringList> rows = {
         {"Legacy Profile Directory : ", "Notifiers : ", "Read Update (m/s) : ", "Read Enable : ", "Logging : ",
          "Orbitra Window : "},
@@ -158,8 +162,11 @@ class TestOptions : public QObject {
          "Daily Back-Up Created : ", "Quest Back-Up Created : ", "Waypoint Approach : "},
         {},
         {},
-        {}};
-    for (int page = 0; page < 9; ++page) {
+        {},
+        {},
+        {},
+        {"Start With Desktop : "}};
+    for (int page = 0; page < TfrmDLGOptions::kPageCount; ++page) {
       QWidget* p = d.notebook()->widget(page);
       QStringList gotBars, gotRows;
       for (HeadingBar* bar : p->findChildren<HeadingBar*>()) gotBars << bar->text();
@@ -174,8 +181,11 @@ class TestOptions : public QObject {
       QCOMPARE(gotBars, bars[page]);
       QCOMPARE(gotRows, rows[page]);
     }
-    // Every check box checked as designed; the quest row hidden and disabled.
-    for (QCheckBox* box : d.findChildren<QCheckBox*>()) QVERIFY2(box->isChecked(), qPrintable(box->objectName()));
+    // Every check box checked as designed; the quest row hidden and disabled. Starting with the
+    // desktop is off until the player turns it on.
+    for (QCheckBox* box : d.findChildren<QCheckBox*>())
+      QVERIFY2(box->isChecked() == (box->objectName() != QLatin1String("chkStartAtLogin")),
+               qPrintable(box->objectName()));
     auto* quest = child<QCheckBox>(&d, "chkQuestEnable");
     QVERIFY(!quest->isEnabled());
     QVERIFY(!quest->isVisibleTo(&d));

@@ -25,6 +25,10 @@ public:
   // the file and gives libsndfile's or PulseAudio's reason.
   void playSoundFileChecked(const QString& path) override;
   QString userName() override;  // empty when longer than 20 characters
+  // The desktop entry named after the application id in the XDG autostart folder.
+  bool startsAtLogin() override;
+  void setStartsAtLogin(bool start, const QStringList& command) override;
+  static QString autostartFile();
 
 protected:
   // Seams for tests and for the launcher's later rules.
