@@ -117,8 +117,7 @@ class TestOptions : public QObject {
     }
     // "Backup Retention" (under "Back-Ups") and "Desktop" are pages of our own.
     QCOMPARE(tree, (QStringList{"General=0", "  Game Locations=1", "  Back-Ups=2", "    Backup Retention=9",
-                                "  Sounds And Notifications=5", "SE Mod Manager=3", "Tour Guide=4",
-                                "Desktop=11"}));
+                                "  Sounds And Notifications=5", "SE Mod Manager=3", "Tour Guide=4", "Desktop=11"}));
     QVERIFY(d.selector()->topLevelItem(0)->isExpanded());
     QCOMPARE(d.selector()->currentItem(), d.selector()->topLevelItem(0));
     QCOMPARE(d.notebook()->currentIndex(), 0);
@@ -145,7 +144,7 @@ class TestOptions : public QObject {
         {},
         {},
         {},
-        {},
+        {"Backup Retention", "Keep The Newest Backups (0 = Keep All)"},
         {},
         {"Desktop Settings"}};
     const QList<QStringList> rows = {
@@ -163,7 +162,7 @@ class TestOptions : public QObject {
         {},
         {},
         {},
-        {},
+        {"After-Flight Backup : ", "Idle Time : ", "Daily : ", "Quests : ", "After-Flight : ", "Before-Restore : ", ""},
         {},
         {"Start With Desktop : "}};
     for (int page = 0; page < TfrmDLGOptions::kPageCount; ++page) {
