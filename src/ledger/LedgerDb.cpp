@@ -37,15 +37,28 @@ const char* const kMigrations[kSchemaVersion] = {
     "UPDATE sessions SET trade_profit = (SELECT COALESCE(SUM(t.profit), 0) FROM trades t"
     " JOIN events e ON e.id = t.event_id WHERE e.session_id = sessions.id AND t.kind = 'sell');"
     "CREATE INDEX trades_pilot_at ON trades(pilot, at_ms);"
-    "CREATE INDEX events_pilot_at ON events(pilot, at_ms);"
-    "CREATE INDEX sessions_pilot_start ON sessions(pilot, start_ms);",
+    "CREATE INDEX sessions_pilot_start ON sessions(pilot, start_ms);"
+    // The summary and the charts sum a month of changes and of sales from the indexes alone.
+    "DROP INDEX events_at;"
+    "CREATE INDEX events_at_cash ON events(at_ms, cash_before, cash_after);"
+    "CREATE INDEX events_pilot_at_cash ON events(pilot, at_ms, cash_before, cash_after);"
+    "CREATE INDEX trades_sales ON trades(kind, at_ms, commodity, profit);",
 };
 
 // A prepared statement, finalized when it goes.
 class Stmt {
  public:
   Stmt(sqlite3* db, const std::string& sql) { sqlite3_prepare_v2(db, sql.c_str(), -1, &fStmt, nullptr); }
-  ~Stmt() { sqlite3_finalize(fStmt); }
+  // A statement the database keeps prepared: reset for its next use instead of finalized.
+  explicit Stmt(sqlite3_stmt* kept) : fStmt(kept), fKept(true) {}
+  ~Stmt() {
+    if (!fKept) {
+      sqlite3_finalize(fStmt);
+    } else if (fStmt) {
+      sqlite3_reset(fStmt);
+      sqlite3_clear_bindings(fStmt);
+    }
+  }
   Stmt(const Stmt&) = delete;
   Stmt& operator=(const Stmt&) = delete;
   bool ok() const { return fStmt != nullptr; }
@@ -78,6 +91,7 @@ class Stmt {
 
  private:
   sqlite3_stmt* fStmt = nullptr;
+  bool fKept = false;
 };
 
 std::string BaysText(const Bays& bays) {
@@ -157,11 +171,22 @@ std::optional<double> Period::netPerHour() const {
 LedgerDb::~LedgerDb() { close(); }
 
 void LedgerDb::close() {
+  for (auto& [sql, stmt] : fKept) sqlite3_finalize(stmt);
+  fKept.clear();
   if (fDb) sqlite3_close_v2(fDb);
   fDb = nullptr;
 }
 
 std::string LedgerDb::lastError() const { return fDb ? sqlite3_errmsg(fDb) : "the ledger is not open"; }
+
+sqlite3_stmt* LedgerDb::kept(const char* sql) {
+  const auto it = fKept.find(sql);
+  if (it != fKept.end()) return it->second;
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v3(fDb, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK) return nullptr;
+  fKept.emplace(sql, stmt);
+  return stmt;
+}
 
 bool LedgerDb::exec(const char* sql) { return fDb && sqlite3_exec(fDb, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
@@ -224,6 +249,9 @@ OpenReport LedgerDb::open(const std::string& path, const std::string& stamp, int
     }
     if (code == SQLITE_ROW) code = SQLITE_OK;
     if (code == SQLITE_OK && !exec("PRAGMA synchronous=NORMAL")) code = sqlite3_extended_errcode(fDb);
+    // A checkpoint copies the log into the database and syncs it: tens of milliseconds. The
+    // recorder runs it when play is quiet (checkpoint()); SQLite's own only past 16 MB of log.
+    if (code == SQLITE_OK && !exec("PRAGMA wal_autocheckpoint=4000")) code = sqlite3_extended_errcode(fDb);
     if (code == SQLITE_OK && !migrate(fDb, kSchemaVersion, report.error)) {
       code = sqlite3_extended_errcode(fDb);
       if (code == SQLITE_OK) code = SQLITE_ERROR;
@@ -309,7 +337,7 @@ int64_t LedgerDb::writeEvent(const EventRecord& e) {
   int64_t session = e.sessionId;
   if (session == 0) {
     if (e.closeSession && !closeSession(e.closeSession)) return fail();
-    Stmt s(fDb, "INSERT INTO sessions(pilot, start_ms, end_ms, cash_start, cash_end) VALUES(?1, ?2, ?2, ?3, ?3)");
+    Stmt s(kept("INSERT INTO sessions(pilot, start_ms, end_ms, cash_start, cash_end) VALUES(?1, ?2, ?2, ?3, ?3)"));
     if (!s.bind(1, e.pilot).bind(2, e.atMs).bind(3, e.cashBefore).run()) return fail();
     session = sqlite3_last_insert_rowid(fDb);
   }
@@ -322,9 +350,9 @@ int64_t LedgerDb::writeEvent(const EventRecord& e) {
     prices += l.commodity + '=' + std::to_string(l.localPrice);
   }
   {
-    Stmt s(fDb,
-           "UPDATE sessions SET end_ms = ?2, cash_end = ?3, trades = trades + ?4, income = income + ?5,"
-           " expenses = expenses + ?6, trade_profit = trade_profit + ?7 WHERE id = ?1");
+    Stmt s(
+        kept("UPDATE sessions SET end_ms = ?2, cash_end = ?3, trades = trades + ?4, income = income + ?5,"
+             " expenses = expenses + ?6, trade_profit = trade_profit + ?7 WHERE id = ?1"));
     if (!s.bind(1, session)
              .bind(2, e.atMs)
              .bind(3, e.cashAfter)
@@ -337,9 +365,9 @@ int64_t LedgerDb::writeEvent(const EventRecord& e) {
   }
   int64_t event = 0;
   {
-    Stmt s(fDb,
-           "INSERT INTO events(at_ms, session_id, pilot, kind, cash_before, cash_after, bays_before, bays_after,"
-           " sector, position, prices) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)");
+    Stmt s(
+        kept("INSERT INTO events(at_ms, session_id, pilot, kind, cash_before, cash_after, bays_before, bays_after,"
+             " sector, position, prices) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)"));
     s.bind(1, e.atMs).bind(2, session).bind(3, e.pilot).bind(4, std::string(EventKindName(a.kind)));
     s.bind(5, e.cashBefore).bind(6, e.cashAfter).bind(7, BaysText(e.baysBefore)).bind(8, BaysText(e.baysAfter));
     s.bind(9, e.sector).bind(10, e.position).bind(11, prices);
@@ -348,9 +376,9 @@ int64_t LedgerDb::writeEvent(const EventRecord& e) {
   }
   for (const CargoLine& l : a.lines) {
     if (l.kind != LineKind::Buy && l.kind != LineKind::Sell) continue;
-    Stmt s(fDb,
-           "INSERT INTO trades(event_id, at_ms, pilot, kind, commodity, units, unit_price, local_price, value, profit,"
-           " place) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)");
+    Stmt s(kept(
+        "INSERT INTO trades(event_id, at_ms, pilot, kind, commodity, units, unit_price, local_price, value, profit,"
+        " place) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)"));
     s.bind(1, event).bind(2, e.atMs).bind(3, e.pilot).bind(4, std::string(LineKindName(l.kind)));
     s.bind(5, l.commodity).bind(6, l.units).bind(7, l.unitPrice);
     if (l.localPrice >= 0)
@@ -366,16 +394,20 @@ int64_t LedgerDb::writeEvent(const EventRecord& e) {
     if (!s.run()) return fail();
   }
   for (const auto& [code, h] : a.holdings) {
-    Stmt s(fDb, h.units > 0
+    Stmt s(kept(h.units > 0
                     ? "INSERT INTO holdings(pilot, commodity, units, cost) VALUES(?1, ?2, ?3, ?4)"
                       " ON CONFLICT(pilot, commodity) DO UPDATE SET units = excluded.units, cost = excluded.cost"
-                    : "DELETE FROM holdings WHERE pilot = ?1 AND commodity = ?2");
+                    : "DELETE FROM holdings WHERE pilot = ?1 AND commodity = ?2"));
     s.bind(1, e.pilot).bind(2, code);
     if (h.units > 0) s.bind(3, h.units).bind(4, h.cost);
     if (!s.run()) return fail();
   }
   if (!exec("COMMIT")) return fail();
   return session;
+}
+
+bool LedgerDb::checkpoint() {
+  return fDb && sqlite3_wal_checkpoint_v2(fDb, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) == SQLITE_OK;
 }
 
 bool LedgerDb::closeSession(int64_t sessionId) {

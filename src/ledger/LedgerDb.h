@@ -7,11 +7,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace orbitra::ledger {
 
@@ -97,6 +99,8 @@ class LedgerDb {
   // Writes one change in one transaction; the session id it went to, or 0 when it failed (and
   // nothing was written).
   int64_t writeEvent(const EventRecord& e);
+  // Copies the write-ahead log into the database, without waiting for readers; for quiet moments.
+  bool checkpoint();
   // Marks a session as ended (Orbitra ends, or ten minutes passed).
   bool closeSession(int64_t sessionId);
   Holdings holdings(const std::string& pilot);
@@ -123,7 +127,10 @@ class LedgerDb {
 
  private:
   bool exec(const char* sql);
+  // The statements of the write, prepared once per connection (by their text's address).
+  sqlite3_stmt* kept(const char* sql);
   sqlite3* fDb = nullptr;
+  std::map<const char*, sqlite3_stmt*> fKept;
 };
 
 }  // namespace orbitra::ledger

@@ -74,6 +74,10 @@ LedgerFeature::LedgerFeature(TfrmMain& main) : QObject(&main), fMain(main) {
                           .arg(QString::fromStdString(report.error)));
   }
 
+  fQuiet = new QTimer(this);
+  fQuiet->setSingleShot(true);
+  fQuiet->setInterval(60 * 1000);
+  connect(fQuiet, &QTimer::timeout, this, [this] { fDb.checkpoint(); });
   connect(&main, &TfrmMain::polled, this, &LedgerFeature::polled);
   connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &LedgerFeature::finish);
 
@@ -111,13 +115,17 @@ void LedgerFeature::flush() {
   std::vector<ledger::Snapshot> queue;
   queue.swap(fQueue);
   for (const ledger::Snapshot& s : queue) any = fRecorder.observe(s) == ledger::Recorder::Result::Recorded || any;
-  if (any) Q_EMIT recorded();
+  if (!any) return;
+  fQuiet->start();
+  Q_EMIT recorded();
 }
 
 void LedgerFeature::finish() {
   if (fFinished) return;
   flush();
   fRecorder.end();
+  fDb.checkpoint();
+  fQuiet->stop();
   fFinished = true;
   if (fWindow) fWindow->hide();
 }

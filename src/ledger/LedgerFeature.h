@@ -15,6 +15,7 @@
 #include <vector>
 
 class QAction;
+class QTimer;
 
 namespace orbitra {
 
@@ -52,6 +53,7 @@ class LedgerFeature : public QObject {
   std::string fLastPilot;  // as the game wrote it
   bool fFlushScheduled = false;
   bool fFinished = false;
+  QTimer* fQuiet = nullptr;  // a minute without a change: the log is checkpointed
   QAction* fAction = nullptr;
   QPointer<LedgerWindow> fWindow;
 };

@@ -147,7 +147,6 @@ LedgerWindow::LedgerWindow(ledger::LedgerDb& db, Platform& platform, QWidget* pa
   fTabs->addTab(charts, QStringLiteral("Charts"));
   layout->addWidget(fTabs, 1);
 
-  refillPilots();
   connect(fPilot, &QComboBox::currentIndexChanged, this, &LedgerWindow::refresh);
   connect(exportTradesButton, &QPushButton::clicked, this, &LedgerWindow::exportTrades);
   connect(exportSessionsButton, &QPushButton::clicked, this, &LedgerWindow::exportSessions);
@@ -174,7 +173,7 @@ void LedgerWindow::refillPilots() {
 }
 
 void LedgerWindow::refresh() {
-  if (fPilot->count() - 1 != static_cast<int>(fDb.pilots().size())) refillPilots();
+  refillPilots();
   const ledger::Filter f = filter();
   fSessions->setFilter(f);
   fTrades->setFilter(f);
