@@ -102,7 +102,7 @@ QVariant LedgerTradesModel::data(const QModelIndex& index, int role) const {
     case Units:
       return QString::number(t->units);
     case UnitPrice:
-      return QLocale::c().toString(t->unitPrice, 'f', 2) + QStringLiteral(" cr");
+      return QLocale(QLocale::English).toString(t->unitPrice, 'f', 2) + QStringLiteral(" cr");
     case Value:
       return ledgerMoney(t->value);
     case Profit:

@@ -9,6 +9,7 @@
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
@@ -135,6 +136,10 @@ LedgerWindow::LedgerWindow(ledger::LedgerDb& db, Platform& platform, QWidget* pa
   fTabs->setObjectName(QStringLiteral("pcLedger"));
   fSessionsView = makeView(fSessions, "lvLedgerSessions", fTabs);
   fTradesView = makeView(fTrades, "lvLedgerTrades", fTabs);
+  for (QTableView* v : {fSessionsView, fTradesView}) v->setColumnWidth(0, 150);
+  fSessionsView->setColumnWidth(LedgerSessionsModel::End, 150);
+  fTradesView->setColumnWidth(LedgerTradesModel::Commodity, 190);
+  fTradesView->setColumnWidth(LedgerTradesModel::Where, 130);
   fTabs->addTab(fSessionsView, QStringLiteral("Sessions"));
   fTabs->addTab(fTradesView, QStringLiteral("Trades"));
   auto* charts = new QWidget(fTabs);
@@ -213,7 +218,6 @@ void LedgerWindow::refreshCharts() {
   auto* losses = new QBarSet(QStringLiteral("Loss"));
   gains->setColor(QColor(60, 200, 90));
   losses->setColor(QColor(220, 60, 60));
-  QStringList days;
   double low = 0, high = 0;
   for (int i = 0; i < 30; ++i) {
     const QDate d = first.addDays(i);
@@ -224,15 +228,17 @@ void LedgerWindow::refreshCharts() {
     losses->append(net < 0 ? net : 0);
     low = std::min(low, net);
     high = std::max(high, net);
-    days << (i % 5 == 4 || i == 29 ? d.toString(QStringLiteral("d MMM")) : QString(i % 5 == 0 ? " " : ""));
   }
   auto* daySeries = new QBarSeries;
   daySeries->setBarWidth(0.9);
   daySeries->append(gains);
   daySeries->append(losses);
   fDayChart->addSeries(daySeries);
-  auto* dayAxis = new QBarCategoryAxis;
-  for (int i = 0; i < 30; ++i) dayAxis->append(QString::number(first.addDays(i).day()));
+  // Bar i stands at x = i; thirty dates would not fit under the bars, so every fifth day is named.
+  auto* dayAxis = new QCategoryAxis;
+  dayAxis->setRange(-0.5, 29.5);
+  dayAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+  for (int i = 4; i < 30; i += 5) dayAxis->append(first.addDays(i).toString(QStringLiteral("d MMM")), i);
   auto* valueAxis = new QValueAxis;
   valueAxis->setRange(low, high > low ? high : low + 1);
   valueAxis->setLabelFormat(QStringLiteral("%.0f"));
