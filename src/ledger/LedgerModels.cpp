@@ -89,7 +89,8 @@ QVariant LedgerTradesModel::data(const QModelIndex& index, int role) const {
     return image >= 0 ? QVariant(listIcon(ilCommodity22(), image)) : QVariant();
   }
   if (role == Qt::TextAlignmentRole && c >= Units && c <= Profit) return alignRight(role);
-  if (role == Qt::ToolTipRole && c == Profit && !t->profit)
+  const bool sale = t->kind == "sell";
+  if (role == Qt::ToolTipRole && c == Profit && sale && !t->profit)
     return QStringLiteral("Bought before the ledger saw it: the profit is not known");
   if (role != Qt::DisplayRole) return {};
   switch (c) {
@@ -106,6 +107,8 @@ QVariant LedgerTradesModel::data(const QModelIndex& index, int role) const {
     case Value:
       return ledgerMoney(t->value);
     case Profit:
+      // A purchase has no profit of its own; a sale of units bought before the ledger has one nobody knows.
+      if (!sale) return QString();
       return t->profit ? ledgerMoney(*t->profit, true) : QStringLiteral("?");
     case Where:
       return QString::fromStdString(t->place);

@@ -150,6 +150,8 @@ class TestLedgerGui : public QObject {
     const QAbstractItemModel* trades = w->tradesModel();
     QCOMPARE(trades->data(trades->index(0, LedgerTradesModel::Commodity)).toString(), QStringLiteral("Diamonds"));
     QCOMPARE(trades->data(trades->index(0, LedgerTradesModel::Profit)).toString(), QStringLiteral("-14,000 cr"));
+    QCOMPARE(trades->data(trades->index(2, LedgerTradesModel::Kind)).toString(), QStringLiteral("Bought"));
+    QCOMPARE(trades->data(trades->index(2, LedgerTradesModel::Profit)).toString(), QString());
     QVERIFY(!trades->data(trades->index(0, LedgerTradesModel::Commodity), Qt::DecorationRole).value<QIcon>().isNull());
     QCOMPARE(w->summaryLabel(0)->text(), QStringLiteral("Today: -11,500 cr  (-345,000 cr/h)"));
     QCOMPARE(w->summaryLabel(2)->text(),
