@@ -106,6 +106,7 @@ void BM_PollCashChanged(benchmark::State& state) {
     if (n % 512 == 0) {
       state.PauseTiming();
       s.form->frmOrbitra()->earningsPage()->lvCashLog()->clear();  // the log grows without end
+      QCoreApplication::processEvents();  // the trading ledger writes what the polls queued
       state.ResumeTiming();
     }
     s.form->tmrMainTimer();

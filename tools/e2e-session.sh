@@ -85,7 +85,7 @@ e2e_init() {
   E2E_ORBITRA=$(realpath "$2")
   E2E_GAMESIM=$(realpath "$3")
   local tool
-  for tool in Xvfb trayer xdotool pulseaudio pactl parec unzip python3; do
+  for tool in Xvfb trayer xdotool pulseaudio pactl parec unzip python3 sqlite3; do
     command -v "$tool" >/dev/null || e2e_fail "$tool is missing (scripts/setup-deps installs it)"
   done
   # The system's Python (scripts/setup-deps installs it) starts at once; a version manager's shim

@@ -1,9 +1,13 @@
-// orbitra-cli: prints the game state from the export file as JSON.
+// orbitra-cli: prints the game state from the export file as JSON, and the trading ledger.
 //   orbitra-cli state PATH    PATH: a savedata.txt or the pilot profile folder that holds it
+//   orbitra-cli ledger sessions|trades [--data-dir DIR] [--pilot NAME] [--since DATE] [--csv|--json]
 // Exit codes: 0 read, 1 usage error, 2 file missing / unreadable / shorter than 192 lines,
 // 3 a value in the file is not the number its line must hold.
 
 #include "cli/StateJson.h"
+#ifdef ORBITRA_HAVE_LEDGER
+#include "cli/LedgerCommand.h"
+#endif
 #include "config/NativeFile.h"
 #include "gamedata/uGameData.h"
 
@@ -26,6 +30,7 @@ constexpr int ExitBadValue = 3;
 
 const char* const Usage =
     "Usage: orbitra-cli state PATH\n"
+    "       orbitra-cli ledger sessions|trades [--data-dir DIR] [--pilot NAME] [--since DATE] [--csv|--json]\n"
     "       orbitra-cli --help | --version\n";
 
 const char* const Help =
@@ -34,12 +39,16 @@ const char* const Help =
     "\n"
     "Commands:\n"
     "  state PATH   PATH is a savedata.txt, or a pilot profile folder holding one\n"
+    "  ledger sessions|trades\n"
+    "               the trading ledger's sessions or trades, oldest first, as CSV (or --json);\n"
+    "               see orbitra-cli ledger --help\n"
     "\n"
     "Options:\n"
     "  -h, --help     show this help\n"
     "  --version      show the version\n"
     "\n"
-    "Exit codes: 0 read; 1 usage error; 2 file missing, unreadable or shorter than 192 lines;\n"
+    "Exit codes: 0 read; 1 usage error; 2 file missing, unreadable or shorter than 192 lines (ledger:\n"
+    "no ledger, or one that cannot be read);\n"
     "3 a line does not hold the number it must (the message names the 0-based line and its text).\n";
 
 int usageError(const std::string& message) {
@@ -118,6 +127,13 @@ int main(int argc, char** argv) {
     if (args.size() > first + 1) return usageError("state: too many arguments");
     if (first == 1 && args[1].starts_with("-")) return usageError("state: unknown option " + args[1]);
     return runState(args[first]);
+  }
+  if (command == "ledger") {
+#ifdef ORBITRA_HAVE_LEDGER
+    return orbitra::cli::RunLedger(std::vector<std::string>(args.begin() + 1, args.end()));
+#else
+    return usageError("ledger: this build has no trading ledger (built without SQLite)");
+#endif
   }
   if (command.starts_with("-")) return usageError("unknown option " + command);
   return usageError("unknown command " + command);

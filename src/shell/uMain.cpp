@@ -7,6 +7,7 @@
 #include "config/SettingsPaths.h"
 #include "config/uBigIni.h"
 #include "gamedata/uStringUtils.h"
+#include "ledger/LedgerFeature.h"
 #include "news/uDLGNewsViewer.h"
 #include "resources/ImageLists.h"
 #include "shell/uSplash.h"
@@ -276,6 +277,8 @@ void TfrmMain::FormCreate() {
   if (BackupConfigFile(fOptions.ConfigFile))
     setStatus(splash, QStringLiteral("Configuration File Backed Up..."), 150);
   setStatus(splash, QStringLiteral("Try right clicking the \"O\" icon in the system tray by the clock!"), 150);
+  // Features of our own, beside the program's: they listen to the poll and add their own entries.
+  if (!fTerminated) new LedgerFeature(*this);
   // The timers start only now that everything they touch is set up.
   fCash.fLastCash = 0;
   if (!fTerminated) {

@@ -89,6 +89,13 @@ entries=$(unzip -Z1 "$archive") || e2e_fail "unzip cannot list the on-demand arc
 grep -qx 'pilot1se.sw' <<<"$entries" || e2e_fail "the on-demand archive lacks pilot 1's file"
 e2e_note "on-demand backup from the tray menu: $(wc -l <<<"$entries") files, unzip -t accepts it"
 
+# --- the trading ledger holds the simulator's trades, as sqlite3 reads it --------------------------
+ledger=$E2E_DATA/Database/Ledger.sqlite
+ledger_count() { sqlite3 -readonly "$ledger" "$1" 2>/dev/null || echo 0; }
+e2e_wait 60 "no sale in the trading ledger" eval '[ "$(ledger_count "SELECT COUNT(*) FROM trades WHERE kind = '"'sell'"'")" -ge 1 ]'
+# The simulator stops below: wait for a bounty too, which the ledger must hold as income.
+e2e_wait 60 "no bounty in the trading ledger" eval '[ "$(ledger_count "SELECT COUNT(*) FROM events WHERE kind = '"'income'"'")" -ge 1 ]'
+
 # --- the game stops: an archive of the flight ----------------------------------------------------
 # The simulator stops here for good, so the cash stays put for the restart below.
 kill -TERM "$E2E_GAMESIM_PID"
@@ -104,6 +111,16 @@ e2e_note "the game stopped: $(basename "$flight"), unzip -t accepts it"
 # --- SIGTERM saves the history and CurrentPilot --------------------------------------------------
 e2e_alive "$first" || e2e_fail "Orbitra ended on its own"
 e2e_stop_orbitra "$first"
+[ "$(sqlite3 "$ledger" "PRAGMA user_version")" = 2 ] || e2e_fail "the ledger has no schema version"
+buys=$(sqlite3 "$ledger" "SELECT COUNT(*) FROM trades WHERE kind = 'buy' AND pilot = 'Kestrel Vance' AND value > 0")
+sells=$(sqlite3 "$ledger" "SELECT COUNT(*) FROM trades WHERE kind = 'sell' AND place LIKE 'Sector %'")
+bounties=$(sqlite3 "$ledger" "SELECT COUNT(*) FROM events WHERE kind = 'income' AND cash_after - cash_before = 3500")
+[ "$buys" -ge 1 ] || e2e_fail "no purchase of the simulator's pilot in the ledger"
+[ "$sells" -ge 1 ] || e2e_fail "no sale in the ledger"
+[ "$bounties" -ge 1 ] || e2e_fail "no bounty (income of 3,500) in the ledger"
+[ "$(sqlite3 "$ledger" "SELECT closed FROM sessions ORDER BY id DESC LIMIT 1")" = 1 ] ||
+  e2e_fail "the session did not end with Orbitra"
+e2e_note "ledger: $buys purchases, $sells sales, $bounties bounties, the session ended with Orbitra"
 [ "$(e2e_ini "$cfg" Options CurrentPilot)" = 1 ] || e2e_fail "CurrentPilot was not kept at 1 after SIGTERM"
 [ "$(e2e_ini "$cfg" Options UpdateSpeed)" = 500 ] || e2e_fail "UpdateSpeed was lost"
 history=()

@@ -2,7 +2,8 @@
 // Evochron Legacy SE does (savedata.txt rewritten about once a second through a temporary file,
 // pilotnames.sw, a flight log that grows as things happen, ten ship templates, key maps and quest
 // files) and changes the pilot's situation as it goes: cash rises and falls, the hold fills up bay
-// by bay until it is full, then is sold off, prices drift.
+// by bay until it is full, then is flown to the next station and sold off there, a bounty comes in
+// and repairs are paid now and then, prices drift.
 //
 //   orbitra-gamesim PROFILE_DIR [--interval MS] [--speed FACTOR] [--seconds N] [--once] [--seed N]
 //
@@ -74,7 +75,8 @@ struct Pilot {
   int offsets[18];
   int kills = 42, contracts = 17, civ = 1240, mil = 5200000;
   int tick = 0;
-  int place = 0;  // index into kStations / kSectors
+  int place = 0;         // index into kStations / kSectors
+  bool arrived = false;  // a full hold was flown to the next station and waits to be sold
 };
 
 // Joins texts. (GCC 12 warns falsely about "literal" + std::string at -O3.)
@@ -241,8 +243,14 @@ std::optional<std::string> step(Pilot& p, std::mt19937& rng) {
   int units = 0;
   for (int i = 0; i < p.slotCount; ++i) units += p.bays[i].count;
   if (p.tick % 3 == 0) {
-    if (units >= p.slotCount * 25) {
+    // A full hold is flown to the next station first and sold there, as a trader does.
+    if (units >= p.slotCount * 25 && !p.arrived) {
       p.place = (p.place + 1) % 4;
+      p.arrived = true;
+      return cat("[EVENT] ", when, " <Docked at ", kStations[p.place], "> (", kSectors[p.place], ")");
+    }
+    if (units >= p.slotCount * 25) {
+      p.arrived = false;
       long long income = 0;
       for (auto& b : p.bays) {
         for (int i = 0; i < 18; ++i)

@@ -1,0 +1,146 @@
+// The trading ledger in the tray program: a change recorded as the poll sees it (the poll's outlet
+// and the write after it), the poll with and without the ledger listening, and the "Trading Ledger"
+// window opened and drawn on a year of play (1,000,000 changes). Run offscreen:
+//   QT_QPA_PLATFORM=offscreen build/bench/bench/bench_ledger_gui
+
+#include "FakePlatform.h"
+#include "GuiBenchMain.h"
+#include "LedgerGenerator.h"
+#include "config/SettingsPaths.h"
+#include "ledger/LedgerFeature.h"
+#include "ledger/LedgerWindow.h"
+#include "shell/uMain.h"
+#include "window/EarningsPage.h"
+#include "window/ReportList.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPixmap>
+#include <QTemporaryDir>
+#include <QTimer>
+
+using namespace orbitra;
+
+namespace {
+
+// A tray form polling two profile folders in turn whose export files differ in the cash and the
+// hold: every poll sees a purchase or a sale.
+struct Setup {
+  QTemporaryDir dir;
+  test::FakePlatform platform;
+  std::unique_ptr<TfrmMain> form;
+  std::string profiles[2];
+
+  Setup() {
+    platform.clock = QDateTime::currentDateTimeUtc();
+    QFile in(QStringLiteral(ORBITRA_TEST_DATA_DIR "/savedata.txt"));
+    if (!in.open(QIODevice::ReadOnly)) qFatal("no fixture");
+    QList<QByteArray> lines = in.readAll().split('\n');
+    for (int i = 0; i < 2; ++i) {
+      const QString profile = dir.filePath(QStringLiteral("profile%1").arg(i));
+      QDir().mkpath(profile);
+      lines[2] = i == 0 ? "1000000\r" : "998200\r";
+      lines[3] = i == 0 ? "\r" : "FOOD - 10\r";
+      QFile f(profile + QStringLiteral("/savedata.txt"));
+      const QByteArray bytes = lines.join('\n');
+      if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) qFatal("cannot write");
+      profiles[i] = toStdPath(profile) + "/";
+    }
+    form = std::make_unique<TfrmMain>(platform, dir.filePath(QStringLiteral("data")));
+    form->FormCreate();
+    for (QTimer* t : {form->tmrMain(), form->tmrUpdate(), form->tmrDailyEvents(), form->tmrUpdateBUList()}) t->stop();
+    form->fOptions.LegacyProfile = profiles[0];
+    form->tmrMainTimer();
+    QCoreApplication::processEvents();
+  }
+  LedgerFeature* ledger() const { return form->findChild<LedgerFeature*>(QStringLiteral("ledgerFeature")); }
+};
+
+LazyFixture<Setup> setup;
+
+// Polls that each see a change, with the ledger listening or not. The ledger's writes wait for the
+// event loop, which runs outside the timing.
+void pollChanging(benchmark::State& state, bool withLedger) {
+  Setup& s = setup();
+  if (!withLedger) QObject::disconnect(s.form.get(), &TfrmMain::polled, s.ledger(), nullptr);
+  int64_t n = 0;
+  for (auto _ : state) {
+    s.form->fOptions.LegacyProfile = s.profiles[++n % 2];
+    s.platform.clock = s.platform.clock.addSecs(1);
+    s.form->tmrMainTimer();
+    if (n % 256 == 0) {
+      state.PauseTiming();
+      QCoreApplication::processEvents();
+      s.form->frmOrbitra()->earningsPage()->lvCashLog()->clear();
+      state.ResumeTiming();
+    }
+  }
+  QCoreApplication::processEvents();
+  if (!withLedger) QObject::connect(s.form.get(), &TfrmMain::polled, s.ledger(), &LedgerFeature::polled);
+}
+void BM_PollChangingWithLedger(benchmark::State& state) { pollChanging(state, true); }
+void BM_PollChangingWithoutLedger(benchmark::State& state) { pollChanging(state, false); }
+BENCHMARK(BM_PollChangingWithoutLedger)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PollChangingWithLedger)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// One change recorded as the poll hands it over: the outlet's copy, then the write after the poll.
+void BM_RecordEventAsPolled(benchmark::State& state) {
+  Setup& s = setup();
+  LedgerFeature* ledger = s.ledger();
+  PollOutcome outcome{s.form->fData, "savedata.txt", s.platform.clock.toMSecsSinceEpoch(), 0, {}};
+  int64_t n = 0;
+  for (auto _ : state) {
+    ++n;
+    outcome.polledAtMs += 1000;
+    const bool buy = n % 2 == 1;
+    outcome.data.Player.Cash += buy ? -1800 : 2000;
+    outcome.data.Cargo.Bays[1] = buy ? rBay{"DIAM", 1} : rBay{};
+    ledger->polled(outcome);
+    ledger->flush();
+    // The program checkpoints the log after a quiet minute; here after every 100 changes.
+    if (n % 100 == 0) {
+      state.PauseTiming();
+      ledger->db().checkpoint();
+      state.ResumeTiming();
+    }
+  }
+}
+BENCHMARK(BM_RecordEventAsPolled)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The window on a year of play: made, its lists, strip and charts read, shown and drawn once.
+struct Big {
+  QTemporaryDir dir;
+  test::FakePlatform platform;
+  ledger::LedgerDb db;
+  Big() {
+    platform.clock = QDateTime::currentDateTime();
+    db.open(dir.filePath(QStringLiteral("Ledger.sqlite")).toStdString(), "x");
+    if (!bench::GenerateLedger(db, 1000000)) qFatal("cannot generate the ledger");
+  }
+};
+LazyFixture<Big> big;
+
+void BM_WindowOpenAndDraw1M(benchmark::State& state) {
+  Big& b = big();
+  for (auto _ : state) {
+    LedgerWindow w(b.db, b.platform);
+    w.show();
+    benchmark::DoNotOptimize(w.grab());
+    state.PauseTiming();
+    w.hide();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_WindowOpenAndDraw1M)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return RunGuiBenchmarks(argc, argv, [] {
+    setup.reset();
+    big.reset();
+  });
+}

@@ -1,0 +1,159 @@
+#include "cli/LedgerCommand.h"
+
+#include "config/NativeFile.h"
+#include "gamedata/uGameData.h"
+#include "ledger/LedgerCsv.h"
+#include "ledger/LedgerDb.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
+namespace orbitra::cli {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr int ExitOk = 0;
+constexpr int ExitUsage = 1;
+constexpr int ExitNotRead = 2;
+
+const char* const LedgerUsage =
+    "Usage: orbitra-cli ledger sessions|trades [--data-dir DIR] [--pilot NAME] [--since DATE] [--csv|--json]\n";
+
+int usageError(const std::string& message) {
+  std::cerr << "orbitra-cli: ledger: " << message << "\n" << LedgerUsage;
+  return ExitUsage;
+}
+
+std::string environment(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+
+// The tray program's data folder: $ORBITRA_DATA_DIR, else the per-user application data folder.
+std::filesystem::path defaultDataDir() {
+  if (const std::string d = environment("ORBITRA_DATA_DIR"); !d.empty()) return PathFromUtf8(d);
+#ifdef _WIN32
+  return PathFromUtf8(environment("APPDATA")) / "Orbitra";
+#else
+  if (const std::string d = environment("XDG_DATA_HOME"); !d.empty()) return PathFromUtf8(d) / "Orbitra";
+  return PathFromUtf8(environment("HOME")) / ".local" / "share" / "Orbitra";
+#endif
+}
+
+Json sessionJson(const ledger::SessionRow& s) {
+  const auto perHour = s.netPerHour();
+  return Json{{"start", ledger::IsoTime(s.startMs)},
+              {"end", ledger::IsoTime(s.endMs)},
+              {"pilot", s.pilot},
+              {"duration_s", s.durationMs() / 1000},
+              {"cash_start", s.cashStart},
+              {"cash_end", s.cashEnd},
+              {"net", s.net()},
+              {"net_per_hour", perHour ? Json(std::llround(*perHour)) : Json(nullptr)},
+              {"trades", s.trades},
+              {"income", s.income},
+              {"expenses", s.expenses},
+              {"trade_profit", s.tradeProfit}};
+}
+
+Json tradeJson(const ledger::TradeRow& t) {
+  return Json{{"time", ledger::IsoTime(t.atMs)},
+              {"pilot", t.pilot},
+              {"kind", t.kind},
+              {"commodity", t.commodity},
+              {"commodity_name", CommodityName(t.commodity)},
+              {"units", t.units},
+              {"unit_price", std::round(t.unitPrice * 100) / 100},
+              {"local_price", t.localPrice >= 0 ? Json(t.localPrice) : Json(nullptr)},
+              {"value", t.value},
+              {"profit", t.profit ? Json(*t.profit) : Json(nullptr)},
+              {"place", t.place}};
+}
+
+}  // namespace
+
+int RunLedger(const std::vector<std::string>& args) {
+  if (args.size() == 1 && (args[0] == "-h" || args[0] == "--help")) {
+    std::cout << LedgerUsage
+              << "\nPrints the trading ledger's sessions or trades, oldest first (CSV unless --json).\n"
+                 "  --data-dir DIR  Orbitra's data folder (default: $ORBITRA_DATA_DIR or the per-user one)\n"
+                 "  --pilot NAME    one pilot's rows only\n"
+                 "  --since DATE    rows from DATE on (YYYY-MM-DD, midnight UTC)\n";
+    return ExitOk;
+  }
+  if (args.empty()) return usageError("missing sessions or trades");
+  const std::string& what = args[0];
+  if (what != "sessions" && what != "trades") return usageError("unknown list " + what);
+  std::filesystem::path dataDir = defaultDataDir();
+  ledger::Filter filter;
+  bool json = false, csv = false;
+  for (size_t i = 1; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    const bool hasValue = i + 1 < args.size();
+    if (a == "--csv") {
+      csv = true;
+    } else if (a == "--json") {
+      json = true;
+    } else if (a == "--data-dir" || a == "--pilot" || a == "--since") {
+      if (!hasValue) return usageError(a + " needs a value");
+      const std::string& v = args[++i];
+      if (a == "--data-dir") {
+        dataDir = PathFromUtf8(v);
+      } else if (a == "--pilot") {
+        filter.pilot = v;
+      } else {
+        int64_t days = 0;
+        if (!ledger::ParseIsoDate(v, days)) return usageError("--since wants a date YYYY-MM-DD, not " + v);
+        filter.sinceMs = days * 86400000;
+      }
+    } else {
+      return usageError("unknown option " + a);
+    }
+  }
+  if (json && csv) return usageError("--csv and --json exclude each other");
+
+  const std::string path = Utf8FromPath(dataDir / "Database" / ledger::kLedgerFileName);
+  ledger::LedgerDb db;
+  std::string error;
+  if (!db.openReadOnly(path, error)) {
+    std::cerr << "orbitra-cli: " << path << ": " << error << "\n";
+    return ExitNotRead;
+  }
+  bool read = true;
+  if (json) {
+    Json rows = Json::array();
+    read = what == "sessions" ? db.forEachSession(filter,
+                                                  [&rows](const ledger::SessionRow& s) {
+                                                    rows.push_back(sessionJson(s));
+                                                    return true;
+                                                  })
+                              : db.forEachTrade(filter, [&rows](const ledger::TradeRow& t) {
+                                  rows.push_back(tradeJson(t));
+                                  return true;
+                                });
+    if (read) std::cout << rows.dump(2) << "\n";
+  } else {
+    const bool written = what == "sessions" ? ledger::WriteSessionsCsv(std::cout, db, filter)
+                                            : ledger::WriteTradesCsv(std::cout, db, filter);
+    // A failed output is told below; a failure with the output still good was the ledger's.
+    read = written || !std::cout;
+  }
+  if (!read) {
+    std::cerr << "orbitra-cli: " << path << ": cannot be read: " << db.lastError() << "\n";
+    return ExitNotRead;
+  }
+  std::cout.flush();
+  if (!std::cout) {
+    std::cerr << "orbitra-cli: cannot write the output\n";
+    return ExitUsage;
+  }
+  return ExitOk;
+}
+
+}  // namespace orbitra::cli

@@ -1,0 +1,541 @@
+#include "ledger/LedgerDb.h"
+
+#include "config/NativeFile.h"
+
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <map>
+
+namespace orbitra::ledger {
+
+namespace {
+
+// Each step brings the schema from version i to i + 1; a step runs in one transaction with the
+// version it reaches, so a crash leaves a ledger at one version or the next, never between.
+const char* const kMigrations[kSchemaVersion] = {
+    // 1: the sessions, every recorded change, and the trades read from them.
+    "CREATE TABLE sessions(id INTEGER PRIMARY KEY, pilot TEXT NOT NULL, start_ms INTEGER NOT NULL,"
+    " end_ms INTEGER NOT NULL, cash_start INTEGER NOT NULL, cash_end INTEGER NOT NULL,"
+    " trades INTEGER NOT NULL DEFAULT 0, income INTEGER NOT NULL DEFAULT 0, expenses INTEGER NOT NULL DEFAULT 0,"
+    " closed INTEGER NOT NULL DEFAULT 0);"
+    "CREATE INDEX sessions_start ON sessions(start_ms);"
+    "CREATE TABLE events(id INTEGER PRIMARY KEY, at_ms INTEGER NOT NULL, session_id INTEGER NOT NULL,"
+    " pilot TEXT NOT NULL, kind TEXT NOT NULL, cash_before INTEGER NOT NULL, cash_after INTEGER NOT NULL,"
+    " bays_before TEXT NOT NULL, bays_after TEXT NOT NULL, sector TEXT NOT NULL, position TEXT NOT NULL,"
+    " prices TEXT NOT NULL);"
+    "CREATE INDEX events_at ON events(at_ms);"
+    "CREATE TABLE trades(id INTEGER PRIMARY KEY, event_id INTEGER NOT NULL, at_ms INTEGER NOT NULL,"
+    " pilot TEXT NOT NULL, kind TEXT NOT NULL, commodity TEXT NOT NULL, units INTEGER NOT NULL,"
+    " unit_price REAL NOT NULL, local_price INTEGER, value INTEGER NOT NULL, profit INTEGER, place TEXT NOT NULL);"
+    "CREATE INDEX trades_at ON trades(at_ms);",
+    // 2: the average cost of what is in each pilot's hold, so a sale has a profit; the sessions
+    // keep the profit of their sales; lists of one pilot find their rows by index.
+    "CREATE TABLE holdings(pilot TEXT NOT NULL, commodity TEXT NOT NULL, units INTEGER NOT NULL,"
+    " cost INTEGER NOT NULL, PRIMARY KEY(pilot, commodity)) WITHOUT ROWID;"
+    "ALTER TABLE sessions ADD COLUMN trade_profit INTEGER NOT NULL DEFAULT 0;"
+    "UPDATE sessions SET trade_profit = (SELECT COALESCE(SUM(t.profit), 0) FROM trades t"
+    " JOIN events e ON e.id = t.event_id WHERE e.session_id = sessions.id AND t.kind = 'sell');"
+    "CREATE INDEX trades_pilot_at ON trades(pilot, at_ms);"
+    "CREATE INDEX sessions_pilot_start ON sessions(pilot, start_ms);"
+    // The summary and the charts sum a month of changes and of sales from the indexes alone.
+    "DROP INDEX events_at;"
+    "CREATE INDEX events_at_cash ON events(at_ms, cash_before, cash_after);"
+    "CREATE INDEX events_pilot_at_cash ON events(pilot, at_ms, cash_before, cash_after);"
+    "CREATE INDEX trades_sales ON trades(kind, at_ms, commodity, profit);",
+};
+
+// A prepared statement, finalized when it goes.
+class Stmt {
+ public:
+  Stmt(sqlite3* db, const std::string& sql) { sqlite3_prepare_v2(db, sql.c_str(), -1, &fStmt, nullptr); }
+  // A statement the database keeps prepared: reset for its next use instead of finalized.
+  explicit Stmt(sqlite3_stmt* kept) : fStmt(kept), fKept(true) {}
+  ~Stmt() {
+    if (!fKept) {
+      sqlite3_finalize(fStmt);
+    } else if (fStmt) {
+      sqlite3_reset(fStmt);
+      sqlite3_clear_bindings(fStmt);
+    }
+  }
+  Stmt(const Stmt&) = delete;
+  Stmt& operator=(const Stmt&) = delete;
+  bool ok() const { return fStmt != nullptr; }
+  Stmt& bind(int i, int64_t v) {
+    sqlite3_bind_int64(fStmt, i, v);
+    return *this;
+  }
+  Stmt& bind(int i, const std::string& v) {
+    sqlite3_bind_text(fStmt, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+    return *this;
+  }
+  Stmt& bind(int i, double v) {
+    sqlite3_bind_double(fStmt, i, v);
+    return *this;
+  }
+  Stmt& bindNull(int i) {
+    sqlite3_bind_null(fStmt, i);
+    return *this;
+  }
+  // SQLITE_ROW, SQLITE_DONE or an error.
+  int step() { return fStmt ? sqlite3_step(fStmt) : SQLITE_ERROR; }
+  bool run() { return step() == SQLITE_DONE; }
+  int64_t i64(int c) const { return sqlite3_column_int64(fStmt, c); }
+  double real(int c) const { return sqlite3_column_double(fStmt, c); }
+  bool isNull(int c) const { return sqlite3_column_type(fStmt, c) == SQLITE_NULL; }
+  std::string text(int c) const {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(fStmt, c));
+    return p ? std::string(p, static_cast<size_t>(sqlite3_column_bytes(fStmt, c))) : std::string();
+  }
+
+ private:
+  sqlite3_stmt* fStmt = nullptr;
+  bool fKept = false;
+};
+
+std::string BaysText(const Bays& bays) {
+  std::string out;
+  for (size_t i = 0; i < bays.size(); ++i) {
+    if (i) out += ',';
+    if (!bays[i].code.empty()) out += bays[i].code + ':' + std::to_string(bays[i].count);
+  }
+  return out;
+}
+
+// The filter as SQL conditions on columns `pilot` and `time`, parameters ?1 (pilot), ?2 (since).
+std::string Where(const Filter& f, const char* time) {
+  std::string w = std::string(" WHERE ") + time + " >= ?2";
+  if (!f.pilot.empty()) w += " AND pilot = ?1";
+  return w;
+}
+
+void BindFilter(Stmt& s, const Filter& f) {
+  if (!f.pilot.empty()) s.bind(1, f.pilot);
+  s.bind(2, f.sinceMs);
+}
+
+const char* const kSessionColumns =
+    "SELECT id, pilot, start_ms, end_ms, cash_start, cash_end, trades, income, expenses, trade_profit FROM sessions";
+const char* const kTradeColumns =
+    "SELECT id, at_ms, pilot, kind, commodity, units, unit_price, local_price, value, profit, place FROM trades";
+
+SessionRow ReadSession(const Stmt& s) {
+  SessionRow r;
+  r.id = s.i64(0);
+  r.pilot = s.text(1);
+  r.startMs = s.i64(2);
+  r.endMs = s.i64(3);
+  r.cashStart = s.i64(4);
+  r.cashEnd = s.i64(5);
+  r.trades = s.i64(6);
+  r.income = s.i64(7);
+  r.expenses = s.i64(8);
+  r.tradeProfit = s.i64(9);
+  return r;
+}
+
+TradeRow ReadTrade(const Stmt& s) {
+  TradeRow r;
+  r.id = s.i64(0);
+  r.atMs = s.i64(1);
+  r.pilot = s.text(2);
+  r.kind = s.text(3);
+  r.commodity = s.text(4);
+  r.units = s.i64(5);
+  r.unitPrice = s.real(6);
+  r.localPrice = s.isNull(7) ? -1 : static_cast<int32_t>(s.i64(7));
+  r.value = s.i64(8);
+  if (!s.isNull(9)) r.profit = s.i64(9);
+  r.place = s.text(10);
+  return r;
+}
+
+bool Damaged(int code) {
+  code &= 0xff;
+  return code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
+}
+
+}  // namespace
+
+std::optional<double> SessionRow::netPerHour() const {
+  if (durationMs() <= 0) return std::nullopt;
+  return static_cast<double>(net()) * 3600000.0 / static_cast<double>(durationMs());
+}
+
+std::optional<double> Period::netPerHour() const {
+  if (playMs <= 0) return std::nullopt;
+  return static_cast<double>(net) * 3600000.0 / static_cast<double>(playMs);
+}
+
+LedgerDb::~LedgerDb() { close(); }
+
+void LedgerDb::close() {
+  for (auto& [sql, stmt] : fKept) sqlite3_finalize(stmt);
+  fKept.clear();
+  if (fDb) sqlite3_close_v2(fDb);
+  fDb = nullptr;
+}
+
+std::string LedgerDb::lastError() const { return fDb ? sqlite3_errmsg(fDb) : "the ledger is not open"; }
+
+sqlite3_stmt* LedgerDb::kept(const char* sql) {
+  const auto it = fKept.find(sql);
+  if (it != fKept.end()) return it->second;
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v3(fDb, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK) return nullptr;
+  fKept.emplace(sql, stmt);
+  return stmt;
+}
+
+bool LedgerDb::exec(const char* sql) { return fDb && sqlite3_exec(fDb, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+bool LedgerDb::migrate(sqlite3* db, int to, std::string& error) {
+  int version = 0;
+  {
+    Stmt s(db, "PRAGMA user_version");
+    if (s.step() != SQLITE_ROW) {
+      error = sqlite3_errmsg(db);
+      return false;
+    }
+    version = static_cast<int>(s.i64(0));
+  }
+  if (version > kSchemaVersion) {
+    error = "the ledger was made by a newer Orbitra (schema version " + std::to_string(version) + ")";
+    return false;
+  }
+  for (; version < to; ++version) {
+    const std::string sql = std::string("BEGIN IMMEDIATE;") + kMigrations[version] +
+                            "PRAGMA user_version = " + std::to_string(version + 1) + ";COMMIT;";
+    char* message = nullptr;
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
+      error = message ? message : sqlite3_errmsg(db);
+      sqlite3_free(message);
+      sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+      return false;
+    }
+  }
+  return true;
+}
+
+OpenReport LedgerDb::open(const std::string& path, const std::string& stamp, int busyMs) {
+  namespace fs = std::filesystem;
+  close();
+  OpenReport report;
+  std::error_code ec;
+  const fs::path file = PathFromUtf8(path);
+  const bool existed = fs::is_regular_file(file, ec);
+
+  int code = sqlite3_open_v2(path.c_str(), &fDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  bool damaged = false;
+  if (code == SQLITE_OK) {
+    sqlite3_extended_result_codes(fDb, 1);
+    sqlite3_busy_timeout(fDb, busyMs);
+    Stmt check(fDb, "PRAGMA quick_check");
+    code = check.ok() ? check.step() : sqlite3_errcode(fDb);
+    if (code == SQLITE_ROW) {
+      damaged = check.text(0) != "ok";
+      if (damaged) report.error = "quick_check: " + check.text(0);
+      code = SQLITE_OK;
+    }
+  }
+  if (code == SQLITE_OK && !damaged) {
+    // WAL: a reader (orbitra-cli, the window) never waits for the writer, and a commit costs no
+    // sync of the whole file; NORMAL keeps it safe from corruption at a crash, losing at most the
+    // last changes.
+    {
+      Stmt wal(fDb, "PRAGMA journal_mode=WAL");
+      code = wal.step();
+    }
+    if (code == SQLITE_ROW) code = SQLITE_OK;
+    if (code == SQLITE_OK && !exec("PRAGMA synchronous=NORMAL")) code = sqlite3_extended_errcode(fDb);
+    // A checkpoint copies the log into the database and syncs it: tens of milliseconds. The
+    // recorder runs it when play is quiet (checkpoint()); SQLite's own only past 16 MB of log.
+    if (code == SQLITE_OK && !exec("PRAGMA wal_autocheckpoint=4000")) code = sqlite3_extended_errcode(fDb);
+    if (code == SQLITE_OK && !migrate(fDb, kSchemaVersion, report.error)) {
+      code = sqlite3_extended_errcode(fDb);
+      if (code == SQLITE_OK) code = SQLITE_ERROR;
+    }
+  }
+  if (code == SQLITE_OK && !damaged) {
+    report.result = existed ? OpenReport::Result::Opened : OpenReport::Result::Created;
+    return report;
+  }
+  if (report.error.empty()) report.error = fDb ? sqlite3_errmsg(fDb) : sqlite3_errstr(code);
+  damaged = damaged || Damaged(code);
+  close();
+  if (!damaged || !existed) {
+    report.result = OpenReport::Result::Failed;
+    return report;
+  }
+  // Set aside with its journal files, under a name nothing else uses; then start afresh.
+  std::string aside = path + ".damaged-" + stamp;
+  for (int n = 2; fs::exists(PathFromUtf8(aside), ec); ++n)
+    aside = path + ".damaged-" + stamp + "-" + std::to_string(n);
+  fs::rename(file, PathFromUtf8(aside), ec);
+  if (ec) {
+    report.result = OpenReport::Result::Failed;
+    report.error += "; it could not be set aside: " + ec.message();
+    return report;
+  }
+  for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+    std::error_code ignored;
+    if (fs::exists(PathFromUtf8(path + suffix), ignored))
+      fs::rename(PathFromUtf8(path + suffix), PathFromUtf8(aside + suffix), ignored);
+  }
+  const std::string why = report.error;
+  OpenReport fresh = open(path, stamp, busyMs);
+  if (fresh.result == OpenReport::Result::Failed) return fresh;
+  fresh.result = OpenReport::Result::SetAside;
+  fresh.setAsideTo = aside;
+  fresh.error = why;
+  return fresh;
+}
+
+bool LedgerDb::openReadOnly(const std::string& path, std::string& error) {
+  close();
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(PathFromUtf8(path), ec)) {
+    error = "no ledger at " + path;
+    return false;
+  }
+  if (sqlite3_open_v2(path.c_str(), &fDb, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    error = lastError();
+    close();
+    return false;
+  }
+  sqlite3_busy_timeout(fDb, 2000);
+  Stmt s(fDb, "PRAGMA user_version");
+  if (s.step() != SQLITE_ROW) {
+    error = lastError();
+    close();
+    return false;
+  }
+  const int64_t version = s.i64(0);
+  if (version < 1 || version > kSchemaVersion) {
+    error = version < 1 ? "not a ledger (no schema)" : "the ledger was made by a newer Orbitra";
+    close();
+    return false;
+  }
+  if (version < kSchemaVersion) {
+    // An older ledger is read as it is; only Orbitra itself migrates it.
+    error = "the ledger has an older schema; start Orbitra once to bring it up to date";
+    close();
+    return false;
+  }
+  return true;
+}
+
+int64_t LedgerDb::writeEvent(const EventRecord& e) {
+  if (!fDb || !e.attribution) return 0;
+  const Attribution& a = *e.attribution;
+  if (!exec("BEGIN IMMEDIATE")) return 0;
+  auto fail = [this]() -> int64_t {
+    exec("ROLLBACK");
+    return 0;
+  };
+  int64_t session = e.sessionId;
+  if (session == 0) {
+    if (e.closeSession && !closeSession(e.closeSession)) return fail();
+    Stmt s(kept("INSERT INTO sessions(pilot, start_ms, end_ms, cash_start, cash_end) VALUES(?1, ?2, ?2, ?3, ?3)"));
+    if (!s.bind(1, e.pilot).bind(2, e.atMs).bind(3, e.cashBefore).run()) return fail();
+    session = sqlite3_last_insert_rowid(fDb);
+  }
+  int64_t trades = 0, profit = 0;
+  std::string prices;
+  for (const CargoLine& l : a.lines) {
+    if (l.kind == LineKind::Buy || l.kind == LineKind::Sell) ++trades;
+    if (l.profit) profit += *l.profit;
+    if (!prices.empty()) prices += ',';
+    prices += l.commodity + '=' + std::to_string(l.localPrice);
+  }
+  {
+    Stmt s(
+        kept("UPDATE sessions SET end_ms = ?2, cash_end = ?3, trades = trades + ?4, income = income + ?5,"
+             " expenses = expenses + ?6, trade_profit = trade_profit + ?7 WHERE id = ?1"));
+    if (!s.bind(1, session)
+             .bind(2, e.atMs)
+             .bind(3, e.cashAfter)
+             .bind(4, trades)
+             .bind(5, a.income)
+             .bind(6, a.expenses)
+             .bind(7, profit)
+             .run())
+      return fail();
+  }
+  int64_t event = 0;
+  {
+    Stmt s(
+        kept("INSERT INTO events(at_ms, session_id, pilot, kind, cash_before, cash_after, bays_before, bays_after,"
+             " sector, position, prices) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)"));
+    s.bind(1, e.atMs).bind(2, session).bind(3, e.pilot).bind(4, std::string(EventKindName(a.kind)));
+    s.bind(5, e.cashBefore).bind(6, e.cashAfter).bind(7, BaysText(e.baysBefore)).bind(8, BaysText(e.baysAfter));
+    s.bind(9, e.sector).bind(10, e.position).bind(11, prices);
+    if (!s.run()) return fail();
+    event = sqlite3_last_insert_rowid(fDb);
+  }
+  for (const CargoLine& l : a.lines) {
+    if (l.kind != LineKind::Buy && l.kind != LineKind::Sell) continue;
+    Stmt s(kept(
+        "INSERT INTO trades(event_id, at_ms, pilot, kind, commodity, units, unit_price, local_price, value, profit,"
+        " place) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)"));
+    s.bind(1, event).bind(2, e.atMs).bind(3, e.pilot).bind(4, std::string(LineKindName(l.kind)));
+    s.bind(5, l.commodity).bind(6, l.units).bind(7, l.unitPrice);
+    if (l.localPrice >= 0)
+      s.bind(8, static_cast<int64_t>(l.localPrice));
+    else
+      s.bindNull(8);
+    s.bind(9, l.value);
+    if (l.profit)
+      s.bind(10, *l.profit);
+    else
+      s.bindNull(10);
+    s.bind(11, e.sector);
+    if (!s.run()) return fail();
+  }
+  for (const auto& [code, h] : a.holdings) {
+    Stmt s(kept(h.units > 0
+                    ? "INSERT INTO holdings(pilot, commodity, units, cost) VALUES(?1, ?2, ?3, ?4)"
+                      " ON CONFLICT(pilot, commodity) DO UPDATE SET units = excluded.units, cost = excluded.cost"
+                    : "DELETE FROM holdings WHERE pilot = ?1 AND commodity = ?2"));
+    s.bind(1, e.pilot).bind(2, code);
+    if (h.units > 0) s.bind(3, h.units).bind(4, h.cost);
+    if (!s.run()) return fail();
+  }
+  if (!exec("COMMIT")) return fail();
+  return session;
+}
+
+bool LedgerDb::checkpoint() {
+  return fDb && sqlite3_wal_checkpoint_v2(fDb, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) == SQLITE_OK;
+}
+
+bool LedgerDb::closeSession(int64_t sessionId) {
+  if (!fDb) return false;
+  Stmt s(fDb, "UPDATE sessions SET closed = 1 WHERE id = ?1");
+  return s.bind(1, sessionId).run();
+}
+
+Holdings LedgerDb::holdings(const std::string& pilot) {
+  Holdings out;
+  if (!fDb) return out;
+  Stmt s(fDb, "SELECT commodity, units, cost FROM holdings WHERE pilot = ?1");
+  s.bind(1, pilot);
+  while (s.step() == SQLITE_ROW) out[s.text(0)] = Holding{s.i64(1), s.i64(2)};
+  return out;
+}
+
+std::vector<std::string> LedgerDb::pilots() {
+  std::vector<std::string> out;
+  if (!fDb) return out;
+  Stmt s(fDb, "SELECT DISTINCT pilot FROM sessions ORDER BY pilot");
+  while (s.step() == SQLITE_ROW) out.push_back(s.text(0));
+  return out;
+}
+
+int64_t LedgerDb::countSessions(const Filter& f) {
+  if (!fDb) return 0;
+  Stmt s(fDb, "SELECT COUNT(*) FROM sessions" + Where(f, "start_ms"));
+  BindFilter(s, f);
+  return s.step() == SQLITE_ROW ? s.i64(0) : 0;
+}
+
+std::vector<SessionRow> LedgerDb::sessions(const Filter& f, int64_t offset, int64_t limit) {
+  std::vector<SessionRow> out;
+  if (!fDb) return out;
+  Stmt s(fDb, kSessionColumns + Where(f, "start_ms") + " ORDER BY start_ms DESC, id DESC LIMIT ?3 OFFSET ?4");
+  BindFilter(s, f);
+  s.bind(3, limit).bind(4, offset);
+  while (s.step() == SQLITE_ROW) out.push_back(ReadSession(s));
+  return out;
+}
+
+std::optional<SessionRow> LedgerDb::latestSession(const Filter& f) {
+  const std::vector<SessionRow> rows = sessions(f, 0, 1);
+  if (rows.empty()) return std::nullopt;
+  return rows.front();
+}
+
+int64_t LedgerDb::countTrades(const Filter& f) {
+  if (!fDb) return 0;
+  Stmt s(fDb, "SELECT COUNT(*) FROM trades" + Where(f, "at_ms"));
+  BindFilter(s, f);
+  return s.step() == SQLITE_ROW ? s.i64(0) : 0;
+}
+
+std::vector<TradeRow> LedgerDb::trades(const Filter& f, int64_t offset, int64_t limit) {
+  std::vector<TradeRow> out;
+  if (!fDb) return out;
+  Stmt s(fDb, kTradeColumns + Where(f, "at_ms") + " ORDER BY at_ms DESC, id DESC LIMIT ?3 OFFSET ?4");
+  BindFilter(s, f);
+  s.bind(3, limit).bind(4, offset);
+  while (s.step() == SQLITE_ROW) out.push_back(ReadTrade(s));
+  return out;
+}
+
+bool LedgerDb::forEachTrade(const Filter& f, const std::function<bool(const TradeRow&)>& row) {
+  if (!fDb) return false;
+  Stmt s(fDb, kTradeColumns + Where(f, "at_ms") + " ORDER BY at_ms, id");
+  BindFilter(s, f);
+  int code;
+  while ((code = s.step()) == SQLITE_ROW)
+    if (!row(ReadTrade(s))) return true;
+  return code == SQLITE_DONE;
+}
+
+bool LedgerDb::forEachSession(const Filter& f, const std::function<bool(const SessionRow&)>& row) {
+  if (!fDb) return false;
+  Stmt s(fDb, kSessionColumns + Where(f, "start_ms") + " ORDER BY start_ms, id");
+  BindFilter(s, f);
+  int code;
+  while ((code = s.step()) == SQLITE_ROW)
+    if (!row(ReadSession(s))) return true;
+  return code == SQLITE_DONE;
+}
+
+Period LedgerDb::period(const Filter& f, int64_t fromMs, int64_t toMs) {
+  Period p;
+  if (!fDb) return p;
+  std::string pilot = f.pilot.empty() ? "" : " AND pilot = ?1";
+  {
+    Stmt s(fDb,
+           "SELECT COALESCE(SUM(cash_after - cash_before), 0) FROM events WHERE at_ms >= ?2 AND at_ms < ?3" + pilot);
+    BindFilter(s, Filter{f.pilot, fromMs});
+    s.bind(3, toMs);
+    if (s.step() == SQLITE_ROW) p.net = s.i64(0);
+  }
+  {
+    // Sessions are found by their start; none lasts longer than a week of play in one piece.
+    Stmt s(fDb,
+           "SELECT COALESCE(SUM(MAX(0, MIN(end_ms, ?3) - MAX(start_ms, ?2))), 0) FROM sessions"
+           " WHERE start_ms >= ?4 AND start_ms < ?3 AND end_ms > ?2" +
+               pilot);
+    BindFilter(s, Filter{f.pilot, fromMs});
+    s.bind(3, toMs).bind(4, static_cast<int64_t>(fromMs - int64_t{7} * 86400000));
+    if (s.step() == SQLITE_ROW) p.playMs = s.i64(0);
+  }
+  return p;
+}
+
+std::vector<std::pair<int64_t, int64_t>> LedgerDb::netPerDay(const Filter& f, int64_t fromMs, int offsetSeconds) {
+  std::vector<std::pair<int64_t, int64_t>> out;
+  if (!fDb) return out;
+  Stmt s(fDb, "SELECT (at_ms / 1000 + ?3) / 86400 AS day, SUM(cash_after - cash_before) FROM events" +
+                  Where(f, "at_ms") + " GROUP BY day ORDER BY day");
+  BindFilter(s, Filter{f.pilot, fromMs});
+  s.bind(3, static_cast<int64_t>(offsetSeconds));
+  while (s.step() == SQLITE_ROW) out.emplace_back((s.i64(0) * 86400 - offsetSeconds) * 1000, s.i64(1));
+  return out;
+}
+
+std::vector<std::pair<std::string, int64_t>> LedgerDb::profitByCommodity(const Filter& f, int64_t fromMs) {
+  std::vector<std::pair<std::string, int64_t>> out;
+  if (!fDb) return out;
+  Stmt s(fDb, "SELECT commodity, SUM(profit) AS p FROM trades" + Where(f, "at_ms") +
+                  " AND kind = 'sell' AND profit IS NOT NULL GROUP BY commodity ORDER BY p DESC, commodity");
+  BindFilter(s, Filter{f.pilot, fromMs});
+  while (s.step() == SQLITE_ROW) out.emplace_back(s.text(0), s.i64(1));
+  return out;
+}
+
+}  // namespace orbitra::ledger

@@ -1,0 +1,136 @@
+#pragma once
+// The ledger's SQLite database: its schema and migrations, the one transaction a recorded change
+// is written in, and the queries the window, the CSV export and orbitra-cli read it through.
+// Times are milliseconds since the epoch, UTC; money is whole credits.
+
+#include "ledger/Attribution.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace orbitra::ledger {
+
+inline constexpr int kSchemaVersion = 2;
+inline constexpr const char* kLedgerFileName = "Ledger.sqlite";
+
+struct OpenReport {
+  enum class Result { Opened, Created, SetAside, Failed };
+  Result result = Result::Failed;
+  std::string setAsideTo;  // SetAside: where the damaged file went
+  std::string error;       // Failed or SetAside: what was wrong
+};
+
+struct SessionRow {
+  int64_t id = 0;
+  std::string pilot;
+  int64_t startMs = 0, endMs = 0;
+  int64_t cashStart = 0, cashEnd = 0;
+  int64_t trades = 0, income = 0, expenses = 0;
+  int64_t tradeProfit = 0;  // the profit of the sales whose cost was known
+  int64_t net() const { return cashEnd - cashStart; }
+  int64_t durationMs() const { return endMs - startMs; }
+  std::optional<double> netPerHour() const;  // none for a session without duration
+};
+
+struct TradeRow {
+  int64_t id = 0;
+  int64_t atMs = 0;
+  std::string pilot;
+  std::string kind;  // "buy" or "sell"
+  std::string commodity;
+  int64_t units = 0;
+  double unitPrice = 0;
+  int32_t localPrice = -1;
+  int64_t value = 0;
+  std::optional<int64_t> profit;
+  std::string place;
+};
+
+// What a list shows: one pilot or all (empty), from a time on.
+struct Filter {
+  std::string pilot;
+  int64_t sinceMs = INT64_MIN;
+};
+
+struct Period {
+  int64_t net = 0;
+  int64_t playMs = 0;  // the part of the sessions inside the period
+  std::optional<double> netPerHour() const;
+};
+
+// One recorded change, as the recorder writes it.
+struct EventRecord {
+  int64_t atMs = 0;
+  std::string pilot;
+  int64_t cashBefore = 0, cashAfter = 0;
+  Bays baysBefore, baysAfter;
+  std::string sector, position;
+  const Attribution* attribution = nullptr;
+  // The session it belongs to: 0 starts a new one (and closes closeSession, when not 0).
+  int64_t sessionId = 0;
+  int64_t closeSession = 0;
+};
+
+class LedgerDb {
+ public:
+  LedgerDb() = default;
+  ~LedgerDb();
+  LedgerDb(const LedgerDb&) = delete;
+  LedgerDb& operator=(const LedgerDb&) = delete;
+
+  // Opens or creates the database, migrates an older schema and checks it. A file that is not a
+  // database or fails its check is renamed aside (path + ".damaged-" + stamp) and a new one is
+  // started; nothing is ever deleted. busyMs: how long a write may wait for a lock.
+  OpenReport open(const std::string& path, const std::string& stamp, int busyMs = 5);
+  // Opens an existing database to read only (orbitra-cli): false with error when it cannot.
+  bool openReadOnly(const std::string& path, std::string& error);
+  bool isOpen() const { return fDb != nullptr; }
+  void close();
+  sqlite3* handle() const { return fDb; }
+  std::string lastError() const;
+
+  // Writes one change in one transaction; the session id it went to, or 0 when it failed (and
+  // nothing was written).
+  int64_t writeEvent(const EventRecord& e);
+  // Copies the write-ahead log into the database, without waiting for readers; for quiet moments.
+  bool checkpoint();
+  // Marks a session as ended (Orbitra ends, or ten minutes passed).
+  bool closeSession(int64_t sessionId);
+  Holdings holdings(const std::string& pilot);
+
+  // Reading.
+  std::vector<std::string> pilots();
+  int64_t countSessions(const Filter& f);
+  std::vector<SessionRow> sessions(const Filter& f, int64_t offset, int64_t limit);  // newest first
+  std::optional<SessionRow> latestSession(const Filter& f);
+  int64_t countTrades(const Filter& f);
+  std::vector<TradeRow> trades(const Filter& f, int64_t offset, int64_t limit);  // newest first
+  // Every row, oldest first; the callback returns false to stop. False when the query failed.
+  bool forEachTrade(const Filter& f, const std::function<bool(const TradeRow&)>& row);
+  bool forEachSession(const Filter& f, const std::function<bool(const SessionRow&)>& row);
+  Period period(const Filter& f, int64_t fromMs, int64_t toMs);
+  // Net per day from fromMs on: (day start in ms UTC, net); days are shifted by offsetSeconds (the
+  // local time's distance from UTC), and only days with changes are given.
+  std::vector<std::pair<int64_t, int64_t>> netPerDay(const Filter& f, int64_t fromMs, int offsetSeconds);
+  // The profit of the sales from fromMs on whose cost was known, by commodity, largest first.
+  std::vector<std::pair<std::string, int64_t>> profitByCommodity(const Filter& f, int64_t fromMs);
+
+  // Brings a database to version `to` (test hook: an older ledger is made with it).
+  static bool migrate(sqlite3* db, int to, std::string& error);
+
+ private:
+  bool exec(const char* sql);
+  // The statements of the write, prepared once per connection (by their text's address).
+  sqlite3_stmt* kept(const char* sql);
+  sqlite3* fDb = nullptr;
+  std::map<const char*, sqlite3_stmt*> fKept;
+};
+
+}  // namespace orbitra::ledger

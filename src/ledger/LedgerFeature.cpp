@@ -1,0 +1,144 @@
+#include "ledger/LedgerFeature.h"
+
+#include "gamedata/uGameData.h"
+#include "ledger/LedgerWindow.h"
+#include "resources/ImageLists.h"
+#include "shell/uMain.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QMenu>
+#include <QTimer>
+
+namespace orbitra {
+
+namespace {
+
+std::string upper(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return s;
+}
+
+bool sameCashAndHold(const ledger::Snapshot& s, const rData& d) {
+  if (s.cash != d.Player.Cash) return false;
+  for (size_t i = 0; i < s.bays.size(); ++i) {
+    const rBay& b = d.Cargo.Bays[i];
+    if (s.bays[i].count != b.Count || s.bays[i].code.size() != b.Code.size() || s.bays[i].code != upper(b.Code))
+      return false;
+  }
+  return true;
+}
+
+ledger::Snapshot snapshotOf(const PollOutcome& o) {
+  const rData& d = o.data;
+  ledger::Snapshot s;
+  s.atMs = o.polledAtMs;
+  s.pilot = ledger::Utf8FromGame(d.Player.PilotName);
+  s.cash = d.Player.Cash;
+  for (size_t i = 0; i < s.bays.size(); ++i) {
+    const rBay& b = d.Cargo.Bays[i];
+    if (!b.Code.empty() && b.Count > 0) s.bays[i] = ledger::Bay{upper(b.Code), b.Count};
+  }
+  // The price the game's own lists show for each code: the first slot that holds it.
+  for (const int slot : CommodityPriceSlotOrder) {
+    const rCommodity& c = d.Economy.Prices.Items[static_cast<size_t>(slot)];
+    if (!c.Code.empty()) s.localPrices.emplace(upper(c.Code), c.Price);
+  }
+  const rPos& p = d.Player.Pos;
+  s.sector = ledger::Utf8FromGame(p.Line19);
+  s.position = std::to_string(p.Line16) + ' ' + std::to_string(p.Line17) + ' ' + std::to_string(p.Line18) + ' ' +
+               std::to_string(p.Line13) + ' ' + std::to_string(p.Line14) + ' ' + std::to_string(p.Line15);
+  return s;
+}
+
+}  // namespace
+
+QString LedgerFeature::ledgerPath(const QString& dataFolder) {
+  return QDir(dataFolder).filePath(QStringLiteral("Database/") + QLatin1String(ledger::kLedgerFileName));
+}
+
+LedgerFeature::LedgerFeature(TfrmMain& main) : QObject(&main), fMain(main) {
+  setObjectName(QStringLiteral("ledgerFeature"));
+  const QString path = ledgerPath(main.dataFolder());
+  const QString stamp = main.platform().now().toUTC().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+  const ledger::OpenReport report = fDb.open(QDir::toNativeSeparators(path).toStdString(), stamp.toStdString());
+  if (report.result == ledger::OpenReport::Result::SetAside) {
+    main.ShowNotifier(QStringLiteral("Trading Ledger"),
+                      QStringLiteral("The ledger was damaged and has been set aside as %1. A new ledger was started.")
+                          .arg(QDir(main.dataFolder()).relativeFilePath(QString::fromStdString(report.setAsideTo))));
+  } else if (report.result == ledger::OpenReport::Result::Failed) {
+    main.ShowNotifier(QStringLiteral("Trading Ledger"),
+                      QStringLiteral("The ledger cannot be opened (%1): trades are not recorded in this run.")
+                          .arg(QString::fromStdString(report.error)));
+  }
+
+  fQuiet = new QTimer(this);
+  fQuiet->setSingleShot(true);
+  fQuiet->setInterval(60 * 1000);
+  connect(fQuiet, &QTimer::timeout, this, [this] { fDb.checkpoint(); });
+  connect(&main, &TfrmMain::polled, this, &LedgerFeature::polled);
+  connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &LedgerFeature::finish);
+
+  // The Tools sub-menu gets the entry after the ones it already has.
+  fAction = new QAction(ilMain22().icon(36), QStringLiteral("Trading Ledger"), this);
+  fAction->setObjectName(QStringLiteral("actToolsTradingLedger"));
+  fAction->setIconVisibleInMenu(true);
+  connect(fAction, &QAction::triggered, this, &LedgerFeature::showWindow);
+  if (QAction* restore = main.action(QStringLiteral("actToolsRestoreConfig"))) {
+    for (QObject* o : restore->associatedObjects())
+      if (auto* menu = qobject_cast<QMenu*>(o)) menu->addAction(fAction);
+  }
+}
+
+LedgerFeature::~LedgerFeature() {
+  finish();
+  delete fWindow;
+}
+
+void LedgerFeature::polled(const PollOutcome& outcome) {
+  if (fFinished) return;
+  if (fLastSeen && fLastPilot == outcome.data.Player.PilotName && sameCashAndHold(*fLastSeen, outcome.data)) return;
+  fLastSeen = snapshotOf(outcome);
+  fLastPilot = outcome.data.Player.PilotName;
+  fQueue.push_back(*fLastSeen);
+  if (!fFlushScheduled) {
+    fFlushScheduled = true;
+    QTimer::singleShot(0, this, &LedgerFeature::flush);
+  }
+}
+
+void LedgerFeature::flush() {
+  fFlushScheduled = false;
+  bool any = false;
+  std::vector<ledger::Snapshot> queue;
+  queue.swap(fQueue);
+  for (const ledger::Snapshot& s : queue) any = fRecorder.observe(s) == ledger::Recorder::Result::Recorded || any;
+  if (!any) return;
+  fQuiet->start();
+  Q_EMIT recorded();
+}
+
+void LedgerFeature::finish() {
+  if (fFinished) return;
+  flush();
+  fRecorder.end();
+  fDb.checkpoint();
+  fQuiet->stop();
+  fFinished = true;
+  if (fWindow) fWindow->hide();
+}
+
+void LedgerFeature::showWindow() {
+  if (!fWindow) {
+    fWindow = new LedgerWindow(fDb, fMain.platform());
+    fWindow->setAttribute(Qt::WA_DeleteOnClose);
+    connect(this, &LedgerFeature::recorded, fWindow, &LedgerWindow::refresh);
+  }
+  fWindow->show();
+  fWindow->raise();
+  fWindow->activateWindow();
+}
+
+}  // namespace orbitra

@@ -1,0 +1,61 @@
+#pragma once
+// The trading ledger in the tray program: listens to every poll, queues what changed and writes
+// it after the poll, and opens the "Trading Ledger" window from the tray menu's Tools entry.
+
+#include "ledger/LedgerDb.h"
+#include "ledger/LedgerWindow.h"
+#include "ledger/Recorder.h"
+#include "monitor/PollOutcome.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QAction;
+class QTimer;
+
+namespace orbitra {
+
+class TfrmMain;
+
+class LedgerFeature : public QObject {
+  Q_OBJECT
+ public:
+  // Made by the tray form once its data folder is known; a child of it.
+  explicit LedgerFeature(TfrmMain& main);
+  ~LedgerFeature() override;
+
+  ledger::LedgerDb& db() { return fDb; }
+  QAction* action() const { return fAction; }
+  LedgerWindow* window() const { return fWindow; }
+  static QString ledgerPath(const QString& dataFolder);
+
+  // The poll's outlet: keeps only what changed, and never touches the disk.
+  void polled(const orbitra::PollOutcome& outcome);
+  // Writes what the polls queued (a zero-time timer calls it after the poll).
+  void flush();
+  // Orbitra ends: the queue is written and the session ends.
+  void finish();
+  void showWindow();
+
+ Q_SIGNALS:
+  void recorded();
+
+ private:
+  TfrmMain& fMain;
+  ledger::LedgerDb fDb;
+  ledger::Recorder fRecorder{fDb};
+  std::vector<ledger::Snapshot> fQueue;
+  std::optional<ledger::Snapshot> fLastSeen;
+  std::string fLastPilot;  // as the game wrote it
+  bool fFlushScheduled = false;
+  bool fFinished = false;
+  QTimer* fQuiet = nullptr;  // a minute without a change: the log is checkpointed
+  QAction* fAction = nullptr;
+  QPointer<LedgerWindow> fWindow;
+};
+
+}  // namespace orbitra

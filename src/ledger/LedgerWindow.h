@@ -1,0 +1,60 @@
+#pragma once
+// The "Trading Ledger" window: the summary strip (today, this week, this session), the sessions
+// and trades lists, net per day and profit by commodity as charts, a pilot filter and the CSV
+// export, all in the Orbitra window's colours.
+
+#include "ledger/LedgerDb.h"
+#include "ledger/LedgerModels.h"
+
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QTableView;
+class QTabWidget;
+class QChart;
+
+namespace orbitra {
+
+class Platform;
+
+class LedgerWindow : public QWidget {
+  Q_OBJECT
+ public:
+  LedgerWindow(ledger::LedgerDb& db, Platform& platform, QWidget* parent = nullptr);
+
+  LedgerSessionsModel* sessionsModel() const { return fSessions; }
+  LedgerTradesModel* tradesModel() const { return fTrades; }
+  QLabel* summaryLabel(int i) const { return fSummary[i]; }  // 0 today, 1 this week, 2 this session
+  QComboBox* pilotFilter() const { return fPilot; }
+  QChart* dayChart() const { return fDayChart; }
+  QChart* commodityChart() const { return fCommodityChart; }
+
+ public Q_SLOTS:
+  // Reads the ledger again (a change was recorded, or the pilot filter changed).
+  void refresh();
+  // The file dialog, then every trade (session) of the filter as CSV; false when cancelled or not written.
+  bool exportTrades();
+  bool exportSessions();
+
+ private:
+  ledger::Filter filter() const;
+  void refreshSummary();
+  void refreshCharts();
+  void refillPilots();
+  bool exportCsv(bool trades);
+
+  ledger::LedgerDb& fDb;
+  Platform& fPlatform;
+  QComboBox* fPilot = nullptr;
+  QLabel* fSummary[3] = {};
+  QTabWidget* fTabs = nullptr;
+  QTableView* fSessionsView = nullptr;
+  QTableView* fTradesView = nullptr;
+  LedgerSessionsModel* fSessions = nullptr;
+  LedgerTradesModel* fTrades = nullptr;
+  QChart* fDayChart = nullptr;
+  QChart* fCommodityChart = nullptr;
+};
+
+}  // namespace orbitra

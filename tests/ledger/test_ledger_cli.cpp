@@ -1,0 +1,165 @@
+// orbitra-cli ledger as scripts use it: the real binary on a ledger the recorder wrote, its CSV
+// and JSON, its filters and its exit codes.
+
+#include "TestData.h"
+#include "ledger/LedgerCsv.h"
+#include "ledger/LedgerDb.h"
+#include "ledger/Recorder.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QtTest>
+
+#include <sstream>
+
+using namespace orbitra::ledger;
+
+namespace {
+
+struct Run {
+  int exitCode = -1;
+  QByteArray out, err;
+};
+
+Run runCli(const QStringList& args) {
+  QProcess p;
+  p.start(QStringLiteral(ORBITRA_CLI_PATH), QStringList{QStringLiteral("ledger")} + args);
+  Run r;
+  if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit) return r;
+  r.exitCode = p.exitCode();
+  r.out = p.readAllStandardOutput();
+  r.err = p.readAllStandardError();
+  return r;
+}
+
+constexpr int64_t kDay0 = 20000LL * 86400000;  // 2024-10-04
+
+Snapshot snap(int64_t atMs, int64_t cash, std::vector<Bay> hold, const std::string& pilot) {
+  Snapshot s;
+  s.atMs = atMs;
+  s.pilot = pilot;
+  s.cash = cash;
+  for (size_t i = 0; i < hold.size(); ++i) s.bays[i] = hold[i];
+  s.localPrices = {{"FOOD", 100}, {"DIAM", 2000}};
+  s.sector = "Sector Sol";
+  return s;
+}
+
+const std::string kOddPilot = "Vance, \"Kes\"\nKestrel";
+
+}  // namespace
+
+class TestLedgerCli : public QObject {
+  Q_OBJECT
+  QTemporaryDir fTemp;
+  QString fData;
+
+ private Q_SLOTS:
+  void initTestCase() {
+    QVERIFY(fTemp.isValid());
+    fData = fTemp.filePath(QStringLiteral("data"));
+    QDir().mkpath(fData + QStringLiteral("/Database"));
+    LedgerDb db;
+    QCOMPARE(db.open((fData + QStringLiteral("/Database/Ledger.sqlite")).toStdString(), "x").result,
+             OpenReport::Result::Created);
+    Recorder r(db);
+    // Day 0: a pilot sells what was aboard before the ledger; day 1: another buys and sells.
+    r.observe(snap(kDay0, 1000, {{"DIAM", 2}}, kOddPilot));
+    r.observe(snap(kDay0 + 60000, 5000, {}, kOddPilot));
+    r.observe(snap(kDay0 + 86400000, 10000, {}, "Wren"));
+    r.observe(snap(kDay0 + 86400000 + 1000, 9000, {{"FOOD", 10}}, "Wren"));
+    r.observe(snap(kDay0 + 86400000 + 61000, 10500, {}, "Wren"));
+    r.end();
+    // A file that is not a ledger.
+    QVERIFY(orbitra::test::writeAll(fTemp.filePath(QStringLiteral("junk/Database/Ledger.sqlite")),
+                                    QByteArray("not a database ") + QByteArray(1000, 'j')));
+  }
+
+  void exitCodes_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");  // part of stderr
+    const QString data = fTemp.filePath(QStringLiteral("data"));
+    QTest::newRow("trades") << QStringList{"trades", "--data-dir", data} << 0 << QString();
+    QTest::newRow("sessions as JSON") << QStringList{"sessions", "--data-dir", data, "--json"} << 0 << QString();
+    QTest::newRow("help") << QStringList{"--help"} << 0 << QString();
+    QTest::newRow("no list") << QStringList{} << 1 << "missing sessions or trades";
+    QTest::newRow("unknown list") << QStringList{"cargo"} << 1 << "unknown list cargo";
+    QTest::newRow("unknown option") << QStringList{"trades", "--all"} << 1 << "unknown option --all";
+    QTest::newRow("no value") << QStringList{"trades", "--pilot"} << 1 << "--pilot needs a value";
+    QTest::newRow("bad date") << QStringList{"trades", "--since", "2024-02-30"} << 1 << "--since wants a date";
+    QTest::newRow("two formats") << QStringList{"trades", "--csv", "--json"} << 1 << "exclude each other";
+    QTest::newRow("no ledger") << QStringList{"trades", "--data-dir", fTemp.filePath(QStringLiteral("none"))} << 2
+                               << "no ledger at";
+    QTest::newRow("not a ledger") << QStringList{"trades", "--data-dir", fTemp.filePath(QStringLiteral("junk"))} << 2
+                                  << "not a database";
+  }
+  void exitCodes() {
+    QFETCH(QStringList, args);
+    const Run r = runCli(args);
+    QTEST(r.exitCode, "exitCode");
+    QFETCH(QString, message);
+    if (!message.isEmpty()) QVERIFY2(QString::fromUtf8(r.err).contains(message), r.err.constData());
+    if (r.exitCode == 0) QVERIFY(!r.out.isEmpty());
+    if (r.exitCode != 0) QVERIFY(r.out.isEmpty());
+  }
+
+  // The same bytes as the window's export.
+  void csvAsTheExport() {
+    LedgerDb db;
+    std::string error;
+    QVERIFY(db.openReadOnly((fData + QStringLiteral("/Database/Ledger.sqlite")).toStdString(), error));
+    std::ostringstream trades, sessions;
+    WriteTradesCsv(trades, db, Filter{});
+    WriteSessionsCsv(sessions, db, Filter{});
+    QCOMPARE(runCli({"trades", "--data-dir", fData}).out.toStdString(), trades.str());
+    QCOMPARE(runCli({"sessions", "--data-dir", fData, "--csv"}).out.toStdString(), sessions.str());
+    QVERIFY(trades.str().find("\"Vance, \"\"Kes\"\"\nKestrel\",sell,DIAM,") != std::string::npos);
+  }
+
+  void filters_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QStringList>("pilots");  // of the trades listed, oldest first
+    QTest::newRow("all") << QStringList{} << QStringList{QString::fromStdString(kOddPilot), "Wren", "Wren"};
+    QTest::newRow("one pilot") << QStringList{"--pilot", "Wren"} << QStringList{"Wren", "Wren"};
+    QTest::newRow("odd pilot") << QStringList{"--pilot", QString::fromStdString(kOddPilot)}
+                               << QStringList{QString::fromStdString(kOddPilot)};
+    QTest::newRow("since the second day") << QStringList{"--since", "2024-10-05"} << QStringList{"Wren", "Wren"};
+    QTest::newRow("since later") << QStringList{"--since", "2024-10-06"} << QStringList{};
+  }
+  void filters() {
+    QFETCH(QStringList, args);
+    const Run r = runCli(QStringList{"trades", "--data-dir", fData, "--json"} + args);
+    QCOMPARE(r.exitCode, 0);
+    QStringList pilots;
+    for (const QJsonValue& v : QJsonDocument::fromJson(r.out).array()) pilots << v[QStringLiteral("pilot")].toString();
+    QTEST(pilots, "pilots");
+  }
+
+  void jsonFields() {
+    const Run r = runCli({"trades", "--data-dir", fData, "--json"});
+    const QJsonArray rows = QJsonDocument::fromJson(r.out).array();
+    QCOMPARE(rows.size(), 3);
+    const QJsonObject old = rows[0].toObject();
+    QCOMPARE(old[QStringLiteral("time")].toString(), QStringLiteral("2024-10-04T00:01:00Z"));
+    QCOMPARE(old[QStringLiteral("kind")].toString(), QStringLiteral("sell"));
+    QCOMPARE(old[QStringLiteral("value")].toInteger(), 4000);
+    QVERIFY(old[QStringLiteral("profit")].isNull());  // bought before the ledger: unknown, not 0
+    const QJsonObject sale = rows[2].toObject();
+    QCOMPARE(sale[QStringLiteral("commodity_name")].toString(), QStringLiteral("Food Supplies"));
+    QCOMPARE(sale[QStringLiteral("profit")].toInteger(), 500);
+    QCOMPARE(sale[QStringLiteral("unit_price")].toDouble(), 150.0);
+
+    const QJsonArray sessions =
+        QJsonDocument::fromJson(runCli({"sessions", "--data-dir", fData, "--json"}).out).array();
+    QCOMPARE(sessions.size(), 2);
+    QCOMPARE(sessions[1][QStringLiteral("net")].toInteger(), 500);
+    QCOMPARE(sessions[1][QStringLiteral("net_per_hour")].toInteger(), 30000);
+    QCOMPARE(sessions[1][QStringLiteral("trade_profit")].toInteger(), 500);
+  }
+};
+
+QTEST_APPLESS_MAIN(TestLedgerCli)
+#include "test_ledger_cli.moc"
