@@ -1,6 +1,7 @@
 #include "shell/uDLGOptions.h"
 
 #include "config/SettingsPaths.h"
+#include "dashboard/SecondScreenPage.h"
 #include "launcher/Launcher.h"
 #include "resources/ImageLists.h"
 #include "shell/FormHelpers.h"
@@ -160,6 +161,10 @@ TfrmDLGOptions::TfrmDLGOptions(Platform& platform, QWidget* parent) : QDialog(pa
   addSoundRow(5, QStringLiteral("Quest Back-Up Created : "), 6, CfgKey::SoundQuestBackup);
   addSoundRow(5, QStringLiteral("Waypoint Approach : "), 7, CfgKey::SoundApproachWaypoint);
 
+  // Our own pages, each built in its feature's folder.
+  fSecondScreen = new SecondScreenPage;
+  pageLayout(kSecondScreenPage)->addWidget(fSecondScreen);
+
   for (int i = 0; i < kPageCount; ++i)
     if (QVBoxLayout* layout = pageLayout(i)) layout->addStretch(1);
 
@@ -219,6 +224,7 @@ void TfrmDLGOptions::buildTree() {
       {"Sounds And Notifications", 5, MainImage::Play, true},
       {"SE Mod Manager", 3, MainImage::ModManager, false},
       {"Tour Guide", 4, MainImage::TourGuide, false},
+      {"Second Screen", kSecondScreenPage, MainImage::Web, false},
   };
   QTreeWidgetItem* parent = nullptr;
   for (const Node& n : nodes) {

@@ -24,11 +24,15 @@ class QVBoxLayout;
 namespace orbitra {
 
 class PathEdit;
+class SecondScreenPage;
 
 class TfrmDLGOptions : public QDialog {
   Q_OBJECT
  public:
-  static constexpr int kPageCount = 9;  // pages 6 to 8 are spare and not reachable from the tree
+  // Pages 6 to 8 are spare and not reachable from the tree; 9 on are our own features' pages
+  // (9 "Backup Retention", 10 "Second Screen").
+  static constexpr int kPageCount = 11;
+  static constexpr int kSecondScreenPage = 10;
 
   explicit TfrmDLGOptions(Platform& platform, QWidget* parent = nullptr);
 
@@ -39,6 +43,7 @@ class TfrmDLGOptions : public QDialog {
 
   QTreeWidget* selector() const { return tvSelector; }
   QStackedWidget* notebook() const { return nbSelector; }
+  SecondScreenPage* secondScreenPage() const { return fSecondScreen; }
   // The page a tree node shows (kept as the node's data, its "state index").
   static int PageOf(const QTreeWidgetItem* node);
 
@@ -84,6 +89,7 @@ class TfrmDLGOptions : public QDialog {
   QLabel* lblOldGames = nullptr;
   QLabel* imgHint1 = nullptr;
   std::vector<PathEdit*> fAlerts;  // feAlert1 .. feAlert7
+  SecondScreenPage* fSecondScreen = nullptr;
   // The controls that carry a key, in the order they were made.
   std::vector<std::pair<CfgKey, QLineEdit*>> fTextControls;
   std::vector<std::pair<CfgKey, QCheckBox*>> fCheckControls;

@@ -4,6 +4,7 @@
 #include "backup/uFileUtils.h"
 #include "builds/LoadOutEditorHost.h"
 #include "config/uBigIni.h"
+#include "dashboard/SecondScreenHookup.h"
 #include "launcher/Launcher.h"
 #include "shell/uDLGOptions.h"
 
@@ -42,6 +43,7 @@ void TfrmMain::actApplicationSettingsExecute() {
     QPointer<TfrmDLGOptions> dialog = new TfrmDLGOptions(fPlatform, this);
     const FreeOnExit freeDialog{dialog};
     dialog->LoadSettings(LoadDialogSettings(ini, defaultContext(), fOptions));
+    LoadSecondScreenPage(*dialog->secondScreenPage(), fSecondScreen);
     const bool accepted = dialog->exec() == QDialog::Accepted;
     if (accepted && dialog) {
       const ConfigValues values = dialog->Settings();
@@ -49,6 +51,7 @@ void TfrmMain::actApplicationSettingsExecute() {
       ApplyDialogSettings(values, defaultContext(), fOptions);
       fTmrMain->setInterval(PollingInterval(fOptions.UpdateSpeed));
       if (fOrbitra) fOrbitra->setStayOnTop(values.boolean(CfgKey::OnTop));
+      ApplySecondScreenPage(*dialog->secondScreenPage(), fSecondScreen, ini);
     }
     ini.Close();
   }

@@ -4,6 +4,7 @@
 #include "TestData.h"
 #include "WhenModal.h"
 #include "config/uBigIni.h"
+#include "dashboard/SecondScreenPage.h"
 #include "launcher/Launcher.h"
 #include "shell/OrbitraApplication.h"
 #include "shell/PathEdit.h"
@@ -108,14 +109,14 @@ class TestOptions : public QObject {
     QCOMPARE(d.size(), QSize(769, 479));
     QCOMPARE(d.palette().color(QPalette::Window), QColor(Qt::white));
     QCOMPARE(d.selector()->width(), 280);
-    QCOMPARE(d.notebook()->count(), 9);
+    QCOMPARE(d.notebook()->count(), 11);
     QStringList tree;
     for (QTreeWidgetItemIterator it(d.selector()); *it; ++it)
       tree << QStringLiteral("%1%2=%3")
                   .arg((*it)->parent() ? "  " : "", (*it)->text(0))
                   .arg(TfrmDLGOptions::PageOf(*it));
     QCOMPARE(tree, (QStringList{"General=0", "  Game Locations=1", "  Back-Ups=2", "  Sounds And Notifications=5",
-                                "SE Mod Manager=3", "Tour Guide=4"}));
+                                "SE Mod Manager=3", "Tour Guide=4", "Second Screen=10"}));
     QVERIFY(d.selector()->topLevelItem(0)->isExpanded());
     QCOMPARE(d.selector()->currentItem(), d.selector()->topLevelItem(0));
     QCOMPARE(d.notebook()->currentIndex(), 0);
@@ -123,9 +124,10 @@ class TestOptions : public QObject {
       d.selector()->setCurrentItem(*it);
       QCOMPARE(d.notebook()->currentIndex(), TfrmDLGOptions::PageOf(*it));
     }
-    // Only OK and Cancel.
+    // Only OK and Cancel (our own pages have buttons of their own).
     QStringList buttons;
-    for (QPushButton* b : d.findChildren<QPushButton*>()) buttons << b->text();
+    for (QPushButton* b : d.findChildren<QPushButton*>())
+      if (!d.secondScreenPage()->isAncestorOf(b)) buttons << b->text();
     QCOMPARE(buttons, (QStringList{"OK", "Cancel"}));
   }
 
@@ -173,7 +175,8 @@ class TestOptions : public QObject {
       QCOMPARE(gotRows, rows[page]);
     }
     // Every check box checked as designed; the quest row hidden and disabled.
-    for (QCheckBox* box : d.findChildren<QCheckBox*>()) QVERIFY2(box->isChecked(), qPrintable(box->objectName()));
+    for (QCheckBox* box : d.findChildren<QCheckBox*>())
+      if (!d.secondScreenPage()->isAncestorOf(box)) QVERIFY2(box->isChecked(), qPrintable(box->objectName()));
     auto* quest = child<QCheckBox>(&d, "chkQuestEnable");
     QVERIFY(!quest->isEnabled());
     QVERIFY(!quest->isVisibleTo(&d));
