@@ -10,6 +10,7 @@
   const $ = (id) => document.getElementById(id);
   const number = (n) => Number(n).toLocaleString('en-US');
   let source = null;
+  let connected = false;
   let lastHeard = 0;
   let status = null;       // the last status event and when it came
   let statusAt = 0;
@@ -151,7 +152,7 @@
 
   function judge() {
     const now = Date.now();
-    if (!source || now - lastHeard > SILENT_MS) {
+    if (!source || !connected || now - lastHeard > SILENT_MS) {
       setLink('gone', 'offline');
       notice('Orbitra is not reachable. Is it running, with the second screen on? Trying again\u2026');
       return;
@@ -168,8 +169,13 @@
 
   function connect() {
     if (source) source.close();
+    connected = false;
     source = new EventSource('/api/events' + query);
-    source.addEventListener('open', () => { lastHeard = Date.now(); judge(); });
+    source.addEventListener('open', () => {
+      connected = true;
+      lastHeard = Date.now();
+      judge();
+    });
     source.addEventListener('state', (e) => { lastHeard = Date.now(); drawState(JSON.parse(e.data)); });
     source.addEventListener('status', (e) => {
       lastHeard = Date.now();
@@ -187,6 +193,7 @@
       if (a.kind === 'backupMade' || a.kind === 'cashGoal') loadLedger();
     });
     source.addEventListener('error', () => {
+      connected = false;
       // A refused stream (too many screens, a restart under way) is not retried by the browser.
       if (source.readyState === EventSource.CLOSED) setTimeout(connect, 3000);
       judge();
