@@ -25,6 +25,9 @@ namespace {
 constexpr int kLabelWidth = 176;  // as the dialog's other pages
 constexpr int kQrMargin = 4;
 
+// A spin edit or a button keeps its own width; other controls take the row's.
+bool keepsOwnWidth(QWidget* control) { return qobject_cast<QSpinBox*>(control) || qobject_cast<QPushButton*>(control); }
+
 QWidget* row(QVBoxLayout* page, const QString& label, std::initializer_list<QWidget*> controls) {
   auto* line = new QWidget;
   auto* layout = new QHBoxLayout(line);
@@ -40,10 +43,10 @@ QWidget* row(QVBoxLayout* page, const QString& label, std::initializer_list<QWid
   bool first = true;
   for (QWidget* control : controls) {
     if (first) caption->setBuddy(control);
-    layout->addWidget(control, first && !qobject_cast<QSpinBox*>(control) ? 1 : 0);
+    layout->addWidget(control, first && !keepsOwnWidth(control) ? 1 : 0);
     first = false;
   }
-  if (controls.size() > 0 && qobject_cast<QSpinBox*>(*controls.begin())) layout->addStretch(1);
+  if (controls.size() > 0 && keepsOwnWidth(*controls.begin())) layout->addStretch(1);
   page->addWidget(line);
   return line;
 }
@@ -103,7 +106,7 @@ SecondScreenPage::SecondScreenPage(QWidget* parent) : QWidget(parent) {
   page->setSpacing(2);
   page->addWidget(new HeadingBar(QStringLiteral("Second Screen")));
 
-  chkSecondScreen = new QCheckBox(QStringLiteral("Show the live game on a phone, tablet or browser ?"));
+  chkSecondScreen = new QCheckBox(QStringLiteral("Show the live game on a phone or tablet ?"));
   chkSecondScreen->setObjectName(QStringLiteral("chkSecondScreen"));
   row(page, QStringLiteral("Second Screen : "), {chkSecondScreen});
 
@@ -120,20 +123,20 @@ SecondScreenPage::SecondScreenPage(QWidget* parent) : QWidget(parent) {
   txtSecondScreenAddress = new QLineEdit;
   txtSecondScreenAddress->setObjectName(QStringLiteral("txtSecondScreenAddress"));
   txtSecondScreenAddress->setReadOnly(true);
-  auto* copy = new QPushButton(QStringLiteral("Copy Address"));
+  auto* copy = new QPushButton(QStringLiteral("Copy"));
+  copy->setToolTip(QStringLiteral("Copy the address"));
   copy->setObjectName(QStringLiteral("btnSecondScreenCopy"));
   row(page, QStringLiteral("Address : "), {txtSecondScreenAddress, copy});
 
   auto* renew = new QPushButton(QStringLiteral("New Token"));
   renew->setObjectName(QStringLiteral("btnSecondScreenNewToken"));
-  renew->setToolTip(QStringLiteral("Devices that opened the old address must scan the new one"));
-  auto* renewNote = new QLabel(QStringLiteral("Shuts out every device that has the address now"));
-  renewNote->setWordWrap(true);
-  row(page, QStringLiteral("Token : "), {renew, renewNote});
+  renew->setToolTip(QStringLiteral("Shuts out every device that has the address now"));
+  row(page, QStringLiteral("Token : "), {renew});
 
   lblSecondScreenStatus = new QLabel;
   lblSecondScreenStatus->setObjectName(QStringLiteral("lblSecondScreenStatus"));
   lblSecondScreenStatus->setWordWrap(true);
+  lblSecondScreenStatus->setMinimumWidth(120);
   row(page, QStringLiteral("Status : "), {lblSecondScreenStatus});
 
   imgSecondScreenQr = new QLabel;
@@ -145,6 +148,7 @@ SecondScreenPage::SecondScreenPage(QWidget* parent) : QWidget(parent) {
                      "and changes nothing. Changes here take effect with OK."));
   about->setObjectName(QStringLiteral("lblSecondScreenAbout"));
   about->setWordWrap(true);
+  about->setMinimumWidth(120);
   about->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   row(page, QString(), {imgSecondScreenQr, about});
 
@@ -184,7 +188,9 @@ void SecondScreenPage::updateAddress() {
   }
   const QString text = SecondScreenAddress(Settings());
   txtSecondScreenAddress->setText(text);
-  imgSecondScreenQr->setPixmap(QPixmap::fromImage(QrCodeImage(text, 3)));
+  const QPixmap code = QPixmap::fromImage(QrCodeImage(text, 3));
+  imgSecondScreenQr->setPixmap(code);
+  imgSecondScreenQr->setFixedSize(code.size());
   imgSecondScreenQr->setEnabled(chkSecondScreen->isChecked());
 }
 
