@@ -44,8 +44,6 @@ QString alertText(AlertSound sound) {
 }  // namespace
 
 SecondScreen::SecondScreen(Platform& platform, QObject* parent) : QObject(parent), fPlatform(platform) {
-  const DashboardPage page = BuildDashboardPage();
-  fServer.setPage(page.html, page.contentSecurityPolicy);
   fServer.setStateSource([this] { return stateJson(); });
   fServer.setGreetingSource([this] { return greeting(); });
   connect(&fServer, &DashboardServer::streamsChanged, this, &SecondScreen::streamsChanged);
@@ -63,6 +61,13 @@ void SecondScreen::apply(const SecondScreenSettings& settings) {
   if (!settings.enabled) {
     fServer.stop();
   } else {
+    // The page (with its pictures, some 100 KB) is made the first time the server starts, so a
+    // program with the second screen off holds none of it.
+    if (!fPageBuilt) {
+      const DashboardPage page = BuildDashboardPage();
+      fServer.setPage(page.html, page.contentSecurityPolicy);
+      fPageBuilt = true;
+    }
     DashboardServer::Options options;
     options.allowNetwork = settings.allowNetwork;
     options.port = static_cast<quint16>(settings.port);

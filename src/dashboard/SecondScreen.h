@@ -73,6 +73,7 @@ class SecondScreen : public QObject {
   QByteArray fPendingAlerts;
   std::deque<QByteArray> fRecentAlerts;  // event blocks, oldest first
   bool fPushQueued = false;
+  bool fPageBuilt = false;
   QTimer fTick;
 };
 
