@@ -14,9 +14,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
@@ -167,6 +169,46 @@ class TestSecondScreenPage : public QObject {
       QVERIFY(child<QLabel>(d, "lblSecondScreenStatus")->text().contains(QStringLiteral("cannot listen")));
       child<QCheckBox>(d, "chkSecondScreen")->setChecked(false);
     });
+    form.FormClose();
+  }
+
+  void backupReachesTheScreen() {
+    // A backup that wrote its archive is an alert on an open page, with the archive's name only.
+    QTemporaryDir dir;
+    FakePlatform platform;
+    platform.folders[QStringLiteral("Personal")] = dir.filePath(QStringLiteral("docs/"));
+    platform.program = dir.filePath(QStringLiteral("program/orbitra"));
+    const QString data = dir.filePath(QStringLiteral("data"));
+    const QString profile = dir.filePath(QStringLiteral("profile/"));
+    const QString backups = dir.filePath(QStringLiteral("backups/"));
+    for (const QString& folder : {data, profile, backups}) QVERIFY(QDir().mkpath(folder));
+    const quint16 port = freePort();
+    {
+      QFile cfg(data + QStringLiteral("/Orbitra.cfg"));
+      QVERIFY(cfg.open(QIODevice::WriteOnly));
+      cfg.write("[SecondScreen]\r\nEnabled=1\r\nPort=" + QByteArray::number(port) + "\r\n");
+    }
+    TfrmMain form(platform, data);
+    form.FormCreate();
+    form.fOptions.LegacyProfile = profile.toStdString();
+    form.fOptions.BackupDir = backups.toStdString();
+    QSignalSpy made(&form, &TfrmMain::backupMade);
+
+    QTcpSocket page;
+    QByteArray received;
+    connect(&page, &QTcpSocket::readyRead, this, [&] { received += page.readAll(); });
+    page.connectToHost(QHostAddress::LocalHost, port);
+    page.write("GET /api/events HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(port) + "\r\n\r\n");
+    QTRY_VERIFY(received.contains("event: status"));
+
+    QFile pilot(profile + QStringLiteral("pilot0se.sw"));
+    QVERIFY(pilot.open(QIODevice::WriteOnly) && pilot.write("pilot") == 5);
+    pilot.close();
+    form.actBackupProfileExecute();
+    QCOMPARE(made.count(), 1);
+    QCOMPARE(made.first().first().toString(), backups + QStringLiteral("ProfileBU_Pilot0.zip"));
+    QTRY_VERIFY(received.contains("Backup made: ProfileBU_Pilot0.zip"));
+    QVERIFY(!received.contains(backups.toUtf8()));
     form.FormClose();
   }
 };
