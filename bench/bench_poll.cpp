@@ -3,6 +3,7 @@
 //   QT_QPA_PLATFORM=offscreen build/release/bench/bench_poll
 
 #include "config/SettingsPaths.h"
+#include "dashboard/SecondScreen.h"
 #include "gamedata/uGameData.h"
 #include "shell/uMain.h"
 #include "window/EarningsPage.h"
@@ -114,6 +115,22 @@ void BM_PollCashChanged(benchmark::State& state) {
   s.form->fOptions.LegacyProfile = first;
 }
 BENCHMARK(BM_PollCashChanged)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The same poll with the second screen listening and nobody watching: what the feature adds to the
+// poll is the copy of the state it keeps for /api/state.
+void BM_PollCashChangedSecondScreenOn(benchmark::State& state) {
+  Setup& s = setup();
+  auto* screen = s.form->findChild<SecondScreen*>();
+  if (!screen) state.SkipWithError("no second screen");
+  SecondScreenSettings on;
+  on.enabled = true;
+  on.port = 0;
+  screen->apply(on);
+  if (!screen->server().isListening()) state.SkipWithError("the second screen cannot listen");
+  BM_PollCashChanged(state);
+  screen->apply(SecondScreenSettings());
+}
+BENCHMARK(BM_PollCashChangedSecondScreenOn)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // The parts of a poll on their own: reading the file into the raw record, deriving the game state,
 // and the display steps (pages, cash, alerts).

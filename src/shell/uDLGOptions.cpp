@@ -3,6 +3,7 @@
 #include "backup/RetentionPage.h"
 #include "config/SettingsPaths.h"
 #include "desktop/DesktopPage.h"
+#include "dashboard/SecondScreenPage.h"
 #include "launcher/Launcher.h"
 #include "resources/ImageLists.h"
 #include "shell/FormHelpers.h"
@@ -164,6 +165,9 @@ TfrmDLGOptions::TfrmDLGOptions(Platform& platform, QWidget* parent) : QDialog(pa
 
   BuildRetentionPage(*this);
   fDesktop = new DesktopPage(*this, fPlatform);
+  // Our own pages, each built in its feature's folder.
+  fSecondScreen = new SecondScreenPage;
+  pageLayout(kSecondScreenPage)->addWidget(fSecondScreen);
 
   for (int i = 0; i < kPageCount; ++i)
     if (QVBoxLayout* layout = pageLayout(i)) layout->addStretch(1);
@@ -225,6 +229,7 @@ void TfrmDLGOptions::buildTree() {
       {"Sounds And Notifications", 5, MainImage::Play, 1},
       {"SE Mod Manager", 3, MainImage::ModManager, 0},
       {"Tour Guide", 4, MainImage::TourGuide, 0},
+      {"Second Screen", kSecondScreenPage, MainImage::Web, 0},
       {"Desktop", DesktopPage::kPage, MainImage::ShowMainWindow, 0},
   };
   QTreeWidgetItem* parents[2] = {nullptr, nullptr};  // the last node made at depths 0 and 1

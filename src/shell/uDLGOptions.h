@@ -25,12 +25,15 @@ namespace orbitra {
 
 class DesktopPage;
 class PathEdit;
+class SecondScreenPage;
 
 class TfrmDLGOptions : public QDialog {
   Q_OBJECT
  public:
-  // Pages 6 to 8 are spare and not reachable from the tree; 9 and up are our own features' pages.
+  // Pages 6 to 8 are spare and not reachable from the tree; 9 and up are our own features' pages
+  // (9 "Backup Retention", 10 "Second Screen", 11 "Desktop").
   static constexpr int kPageCount = 12;
+  static constexpr int kSecondScreenPage = 10;
 
   explicit TfrmDLGOptions(Platform& platform, QWidget* parent = nullptr);
 
@@ -43,6 +46,7 @@ class TfrmDLGOptions : public QDialog {
 
   QTreeWidget* selector() const { return tvSelector; }
   QStackedWidget* notebook() const { return nbSelector; }
+  SecondScreenPage* secondScreenPage() const { return fSecondScreen; }
   // The page a tree node shows (kept as the node's data, its "state index").
   static int PageOf(const QTreeWidgetItem* node);
 
@@ -92,6 +96,7 @@ class TfrmDLGOptions : public QDialog {
   QLabel* imgHint1 = nullptr;
   DesktopPage* fDesktop = nullptr;
   std::vector<PathEdit*> fAlerts;  // feAlert1 .. feAlert7
+  SecondScreenPage* fSecondScreen = nullptr;
   // The controls that carry a key, in the order they were made.
   std::vector<std::pair<CfgKey, QLineEdit*>> fTextControls;
   std::vector<std::pair<CfgKey, QCheckBox*>> fCheckControls;

@@ -6,6 +6,7 @@
 #include "builds/LoadOutEditorHost.h"
 #include "config/SettingsPaths.h"
 #include "config/uBigIni.h"
+#include "dashboard/SecondScreenHookup.h"
 #include "gamedata/uStringUtils.h"
 #include "ledger/LedgerFeature.h"
 #include "news/uDLGNewsViewer.h"
@@ -269,6 +270,8 @@ void TfrmMain::FormCreate() {
     // Its cash goal and pilot.
     fOrbitra->setCashGoal(fCash.DefaultGoal(fData.Player.Cash));
     fOrbitra->setCurrentPilot(fCurrentPilot);
+    // A second instance ends at once and must not take the port of the first.
+    if (!fTerminated) fSecondScreen = StartSecondScreen(*this, ini);
     ini.Close();
   }
   // Backups after a flight, retention and the room the archives take.

@@ -29,7 +29,8 @@ class QTimer;
 
 namespace orbitra {
 class LoadOutEditorHost;
-}
+class SecondScreen;
+}  // namespace orbitra
 
 namespace orbitra {
 
@@ -104,6 +105,8 @@ class TfrmMain : public QWidget {
   // After every poll that read the export file, once its display steps and alerts are done (also
   // while the Orbitra window does not exist). The one outlet of the poll for features of their own.
   void polled(const orbitra::PollOutcome& outcome);
+  // A profile backup wrote its archive (the archive's path).
+  void backupMade(const QString& archive);
 
  public Q_SLOTS:
   void tmrMainTimer();          // the polling cycle (uMainPoll.cpp)
@@ -175,6 +178,7 @@ class TfrmMain : public QWidget {
   int fBackupListRefreshes = 0;
   QPointer<TfrmOrbitra> fOrbitra;
   std::unique_ptr<LoadOutEditorHost> fLoadOutEditor;  // the one ship configurator window, made on demand
+  SecondScreen* fSecondScreen = nullptr;              // our own web page for a phone (src/dashboard)
   // The windows the end of the program took off the screen, freed with the tray form.
   QPointer<TfrmOrbitra> fRetiredOrbitra;
   std::unique_ptr<LoadOutEditorHost> fRetiredLoadOutEditor;

@@ -62,6 +62,7 @@ void RunBackup(TfrmMain& form, BackupKind kind, QStringList* failures) {
     }
     form.ShowNotifier(title, text);
     form.platform().playSoundFile(fromStdPath(sound));
+    Q_EMIT form.backupMade(path);
   } else if (result.kept) {
     // The player who asked for this backup must know that none was made; the hourly one keeps the
     // earlier archive without a word, as it has nothing new to keep.

@@ -6,6 +6,7 @@
 #include "backup/uFileUtils.h"
 #include "builds/LoadOutEditorHost.h"
 #include "config/uBigIni.h"
+#include "dashboard/SecondScreenHookup.h"
 #include "launcher/Launcher.h"
 #include "shell/uDLGOptions.h"
 
@@ -45,6 +46,7 @@ void TfrmMain::actApplicationSettingsExecute() {
     const FreeOnExit freeDialog{dialog};
     dialog->LoadSettings(LoadDialogSettings(ini, defaultContext(), fOptions));
     LoadRetentionPage(*dialog, ini);
+    LoadSecondScreenPage(*dialog->secondScreenPage(), fSecondScreen);
     const bool accepted = dialog->exec() == QDialog::Accepted;
     if (accepted && dialog) {
       const ConfigValues values = dialog->Settings();
@@ -55,6 +57,7 @@ void TfrmMain::actApplicationSettingsExecute() {
       ApplyDialogSettings(values, defaultContext(), fOptions);
       fTmrMain->setInterval(PollingInterval(fOptions.UpdateSpeed));
       if (fOrbitra) fOrbitra->setStayOnTop(values.boolean(CfgKey::OnTop));
+      ApplySecondScreenPage(*dialog->secondScreenPage(), fSecondScreen, ini);
     }
     ini.Close();
   }

@@ -4,6 +4,7 @@
 #include "TestData.h"
 #include "WhenModal.h"
 #include "config/uBigIni.h"
+#include "dashboard/SecondScreenPage.h"
 #include "launcher/Launcher.h"
 #include "shell/OrbitraApplication.h"
 #include "shell/PathEdit.h"
@@ -115,9 +116,10 @@ class TestOptions : public QObject {
       for (QTreeWidgetItem* up = (*it)->parent(); up; up = up->parent()) indent += "  ";
       tree << QStringLiteral("%1%2=%3").arg(indent, (*it)->text(0)).arg(TfrmDLGOptions::PageOf(*it));
     }
-    // "Backup Retention" (under "Back-Ups") and "Desktop" are pages of our own.
+    // "Backup Retention" (under "Back-Ups"), "Second Screen" and "Desktop" are pages of our own.
     QCOMPARE(tree, (QStringList{"General=0", "  Game Locations=1", "  Back-Ups=2", "    Backup Retention=9",
-                                "  Sounds And Notifications=5", "SE Mod Manager=3", "Tour Guide=4", "Desktop=11"}));
+                                "  Sounds And Notifications=5", "SE Mod Manager=3", "Tour Guide=4", "Second Screen=10",
+                                "Desktop=11"}));
     QVERIFY(d.selector()->topLevelItem(0)->isExpanded());
     QCOMPARE(d.selector()->currentItem(), d.selector()->topLevelItem(0));
     QCOMPARE(d.notebook()->currentIndex(), 0);
@@ -125,9 +127,10 @@ class TestOptions : public QObject {
       d.selector()->setCurrentItem(*it);
       QCOMPARE(d.notebook()->currentIndex(), TfrmDLGOptions::PageOf(*it));
     }
-    // Only OK and Cancel.
+    // Only OK and Cancel (our own pages have buttons of their own).
     QStringList buttons;
-    for (QPushButton* b : d.findChildren<QPushButton*>()) buttons << b->text();
+    for (QPushButton* b : d.findChildren<QPushButton*>())
+      if (!d.secondScreenPage()->isAncestorOf(b)) buttons << b->text();
     QCOMPARE(buttons, (QStringList{"OK", "Cancel"}));
   }
 
@@ -181,10 +184,11 @@ class TestOptions : public QObject {
       QCOMPARE(gotRows, rows[page]);
     }
     // Every check box checked as designed; the quest row hidden and disabled. Starting with the
-    // desktop is off until the player turns it on.
+    // desktop is off until the player turns it on; the second screen's page has boxes of its own.
     for (QCheckBox* box : d.findChildren<QCheckBox*>())
-      QVERIFY2(box->isChecked() == (box->objectName() != QLatin1String("chkStartAtLogin")),
-               qPrintable(box->objectName()));
+      if (!d.secondScreenPage()->isAncestorOf(box))
+        QVERIFY2(box->isChecked() == (box->objectName() != QLatin1String("chkStartAtLogin")),
+                 qPrintable(box->objectName()));
     auto* quest = child<QCheckBox>(&d, "chkQuestEnable");
     QVERIFY(!quest->isEnabled());
     QVERIFY(!quest->isVisibleTo(&d));

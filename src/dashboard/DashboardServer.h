@@ -1,0 +1,100 @@
+#pragma once
+// The second screen's web server: the page, the game state as JSON and a stream of events, on
+// Orbitra's own event loop. Read only: no request changes anything. It listens on loopback unless
+// other devices are allowed, and then every request must carry the token.
+
+#include <QAbstractHttpServer>
+#include <QByteArray>
+#include <QList>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QTcpServer;
+class QTcpSocket;
+
+namespace orbitra {
+
+class DashboardServer : public QAbstractHttpServer {
+  Q_OBJECT
+ public:
+  struct Options {
+    bool allowNetwork = false;  // listen on every interface, and ask every request for the token
+    quint16 port = 8127;        // 0: any free port (tests)
+    QByteArray token;           // needed only when allowNetwork
+  };
+
+  // The limits that keep a client from holding the event loop or the memory.
+  static constexpr int kMaxStreams = 16;
+  static constexpr int kMaxConnections = 64;
+  static constexpr qint64 kMaxRequestBytes = 16 * 1024;
+  static constexpr int kMaxHeaders = 48;
+  static constexpr qint64 kMaxStreamBacklog = 256 * 1024;  // unsent bytes a stream may keep
+  static constexpr int kRequestDeadlineMs = 10000;         // to send a request and take its answer
+
+  // A body to answer with; nothing: the endpoint has nothing to give (yet).
+  using Source = std::function<std::optional<QByteArray>()>;
+
+  explicit DashboardServer(QObject* parent = nullptr);
+  ~DashboardServer() override;
+
+  // Listens as options say, after closing what listened before; false, with errorString(), when
+  // the address cannot be had (a port in use).
+  bool start(const Options& options);
+  // Closes the listener and every connection.
+  void stop();
+  bool isListening() const;
+  quint16 port() const;  // the port listened on, also when started on port 0
+  QString errorString() const { return fError; }
+  const Options& options() const { return fOptions; }
+  int streamCount() const;
+  int connectionCount() const { return fConnections; }
+
+  // The page (a whole HTML document), its Content-Security-Policy, and the endpoints' bodies.
+  void setPage(const QByteArray& html, const QByteArray& contentSecurityPolicy);
+  void setStateSource(Source source) { fState = std::move(source); }
+  // Unset (no ledger): /api/ledger/summary is not found.
+  void setLedgerSource(Source source) { fLedger = std::move(source); }
+  // What a new event stream is sent first (the current state, the last alerts).
+  void setGreetingSource(std::function<QByteArray()> source) { fGreeting = std::move(source); }
+
+  // Sends an event block ("event: ...\ndata: ...\n\n") to every stream. A stream whose client
+  // does not take what it is sent is dropped, so a slow phone never grows Orbitra's memory.
+  void publish(const QByteArray& block);
+
+  // Whether a request's Host header names this server on loopback (DNS rebinding).
+  static bool hostAllowed(const QByteArray& host, quint16 port);
+  // Equal texts, in a time that does not depend on where they differ.
+  static bool constantTimeEquals(const QByteArray& a, const QByteArray& b);
+
+ Q_SIGNALS:
+  // A stream opened or closed.
+  void streamsChanged(int count);
+
+ protected:
+  bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
+  void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override;
+
+ private:
+  friend class GuardedListener;
+  void guard(QTcpSocket* socket);
+  void answer(QTcpSocket* socket, int status, const QByteArray& type, const QByteArray& body,
+              const QByteArray& extraHeaders = QByteArray());
+  void openStream(QTcpSocket* socket);
+  QByteArray commonHeaders() const;
+
+  Options fOptions;
+  QString fError;
+  QPointer<QTcpServer> fListener;
+  QList<QPointer<QTcpSocket>> fStreams;
+  int fConnections = 0;
+  QByteArray fPage;
+  QByteArray fPagePolicy;
+  Source fState;
+  Source fLedger;
+  std::function<QByteArray()> fGreeting;
+};
+
+}  // namespace orbitra

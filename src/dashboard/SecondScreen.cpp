@@ -1,0 +1,188 @@
+#include "dashboard/SecondScreen.h"
+
+#include "cli/StateJson.h"
+#include "dashboard/DashboardPage.h"
+#include "platform/Platform.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace orbitra {
+
+namespace {
+
+QByteArray eventBlock(const char* name, const QByteArray& data) {
+  return QByteArray("event: ") + name + "\ndata: " + data + "\n\n";
+}
+
+const char* alertKind(AlertSound sound) {
+  switch (sound) {
+    case AlertSound::SlotFull:
+      return "slotFull";
+    case AlertSound::CargoFull:
+      return "holdFull";
+    case AlertSound::CashGoalReached:
+      return "cashGoal";
+  }
+  return "alert";
+}
+
+QString alertText(AlertSound sound) {
+  switch (sound) {
+    case AlertSound::SlotFull:
+      return QStringLiteral("All cargo bays used");
+    case AlertSound::CargoFull:
+      return QStringLiteral("Cargo hold full");
+    case AlertSound::CashGoalReached:
+      return QStringLiteral("Cash goal reached");
+  }
+  return QString();
+}
+
+}  // namespace
+
+SecondScreen::SecondScreen(Platform& platform, QObject* parent) : QObject(parent), fPlatform(platform) {
+  fServer.setStateSource([this] { return stateJson(); });
+  fServer.setGreetingSource([this] { return greeting(); });
+  connect(&fServer, &DashboardServer::streamsChanged, this, &SecondScreen::streamsChanged);
+  // A phone that has gone (out of range, asleep) is found out by the next write, and the page
+  // learns the server's clock from the tick, to say when the game stopped writing.
+  fTick.setInterval(kTickMs);
+  connect(&fTick, &QTimer::timeout, this, [this] { fServer.publish(eventBlock("status", statusEvent())); });
+}
+
+void SecondScreen::apply(const SecondScreenSettings& settings) {
+  const bool same = settings == fSettings && fServer.isListening();
+  fSettings = settings;
+  if (same) return;
+  fError.clear();
+  if (!settings.enabled) {
+    fServer.stop();
+  } else {
+    // The page (with its pictures, some 100 KB) is made the first time the server starts, so a
+    // program with the second screen off holds none of it.
+    if (!fPageBuilt) {
+      const DashboardPage page = BuildDashboardPage();
+      fServer.setPage(page.html, page.contentSecurityPolicy);
+      fPageBuilt = true;
+    }
+    DashboardServer::Options options;
+    options.allowNetwork = settings.allowNetwork;
+    options.port = static_cast<quint16>(settings.port);
+    if (settings.allowNetwork) {
+      EnsureSecondScreenToken(fSettings);
+      options.token = QByteArray::fromStdString(fSettings.token);
+    }
+    if (!fServer.start(options)) {
+      fError = QStringLiteral("The second screen cannot listen on port %1: %2. Choose another port in the settings.")
+                   .arg(settings.port)
+                   .arg(fServer.errorString());
+    }
+  }
+  if (fServer.isListening() && !fPollConnection && fPollFeed) fPollConnection = fPollFeed(this);
+  if (!fServer.isListening() && fPollConnection) {
+    disconnect(fPollConnection);
+    fPollConnection = {};
+  }
+  if (!fError.isEmpty()) Q_EMIT failed(fError);
+}
+
+QString SecondScreen::status() const {
+  if (!fError.isEmpty()) return fError;
+  if (!fServer.isListening()) return QStringLiteral("Off");
+  const int streams = fServer.streamCount();
+  return QStringLiteral("On, port %1%2, %3 screen(s) watching")
+      .arg(fServer.port())
+      .arg(fSettings.allowNetwork ? QStringLiteral(", open to this network") : QStringLiteral(", this computer only"))
+      .arg(streams);
+}
+
+std::optional<QByteArray> SecondScreen::stateJson() const {
+  if (!fLast) return std::nullopt;
+  // The same call and the same layout as orbitra-cli's output, line end included.
+  const std::string text = cli::StateToJson(fLast->data, fLast->savedataPath).dump(2) + "\n";
+  return QByteArray::fromStdString(text);
+}
+
+void SecondScreen::polled(const PollOutcome& outcome) {
+  fLast = outcome;
+  for (const AlertSound sound : outcome.alertsRaised) queueAlert(alertKind(sound), alertText(sound));
+  fLast->alertsRaised.clear();
+  queuePush();
+}
+
+void SecondScreen::backupMade(const QString& archive) {
+  if (!fServer.isListening()) return;
+  // The archive's name only: where the player keeps files is none of the page's business.
+  queueAlert("backupMade", QStringLiteral("Backup made: %1").arg(QFileInfo(archive).fileName()));
+  queuePush();
+}
+
+void SecondScreen::queueAlert(const char* kind, const QString& text) {
+  QJsonObject alert{{QStringLiteral("kind"), QString::fromLatin1(kind)},
+                    {QStringLiteral("text"), text},
+                    {QStringLiteral("atMs"), static_cast<double>(fPlatform.now().toMSecsSinceEpoch())}};
+  const QByteArray block = eventBlock("alert", QJsonDocument(alert).toJson(QJsonDocument::Compact));
+  fPendingAlerts += block;
+  fRecentAlerts.push_back(block);
+  while (fRecentAlerts.size() > kRecentAlerts) fRecentAlerts.pop_front();
+}
+
+void SecondScreen::queuePush() {
+  // Nobody watching: the state waits for /api/state or the next stream's greeting.
+  if (fServer.streamCount() == 0) {
+    fPendingAlerts.clear();
+    return;
+  }
+  if (fPushQueued) return;
+  fPushQueued = true;
+  QMetaObject::invokeMethod(this, &SecondScreen::pushNow, Qt::QueuedConnection);
+}
+
+void SecondScreen::pushNow() {
+  fPushQueued = false;
+  QByteArray block;
+  if (fLast) {
+    std::string state = cli::StateToJson(fLast->data, fLast->savedataPath).dump();
+    if (state != fLastSentState) {
+      block += eventBlock("state", QByteArray::fromStdString(state));
+      fLastSentState = std::move(state);
+    }
+    block += eventBlock("status", statusEvent());
+  }
+  block += fPendingAlerts;
+  fPendingAlerts.clear();
+  if (!block.isEmpty()) fServer.publish(block);
+}
+
+QByteArray SecondScreen::statusEvent() const {
+  QJsonObject file{{QStringLiteral("nowMs"), static_cast<double>(fPlatform.now().toMSecsSinceEpoch())}};
+  if (fLast) {
+    file.insert(QStringLiteral("polledMs"), static_cast<double>(fLast->polledAtMs));
+    file.insert(QStringLiteral("modifiedMs"), static_cast<double>(fLast->fileModifiedMs));
+  }
+  if (fCashGoal) file.insert(QStringLiteral("goal"), static_cast<double>(fCashGoal()));
+  return QJsonDocument(file).toJson(QJsonDocument::Compact);
+}
+
+QByteArray SecondScreen::greeting() const {
+  QByteArray block;
+  if (fLast)
+    block += eventBlock("state", QByteArray::fromStdString(cli::StateToJson(fLast->data, fLast->savedataPath).dump()));
+  block += eventBlock("status", statusEvent());
+  for (const QByteArray& alert : fRecentAlerts) block += alert;
+  return block;
+}
+
+void SecondScreen::streamsChanged(int count) {
+  if (count > 0 && !fTick.isActive()) fTick.start();
+  if (count == 0) {
+    fTick.stop();
+    // A later stream starts from its greeting, so the next push sends the state again.
+    fLastSentState.clear();
+  }
+}
+
+}  // namespace orbitra

@@ -1,0 +1,52 @@
+#pragma once
+// The settings dialog's page "Second Screen": the switch, the port, the network switch, the address
+// to open (with its QR code for a phone's camera), and a new token.
+
+#include "dashboard/SecondScreenSettings.h"
+
+#include <QImage>
+#include <QWidget>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+
+namespace orbitra {
+
+class SecondScreenPage : public QWidget {
+  Q_OBJECT
+ public:
+  explicit SecondScreenPage(QWidget* parent = nullptr);
+
+  // The settings in effect and a line on how the server is doing.
+  void Load(const SecondScreenSettings& settings, const QString& status);
+  SecondScreenSettings Settings() const;
+
+  // What to open on the phone, as the controls now stand.
+  QString address() const;
+
+ public Q_SLOTS:
+  void btnSecondScreenCopyClick();
+  void btnSecondScreenNewTokenClick();
+
+ private:
+  void updateAddress();
+
+  QCheckBox* chkSecondScreen = nullptr;
+  QSpinBox* seSecondScreenPort = nullptr;
+  QCheckBox* chkSecondScreenNetwork = nullptr;
+  QLineEdit* txtSecondScreenAddress = nullptr;
+  QLabel* imgSecondScreenQr = nullptr;
+  QLabel* lblSecondScreenStatus = nullptr;
+  std::string fToken;
+};
+
+// The address a device on the network opens: this computer's first private IPv4 address.
+QString SecondScreenAddress(const SecondScreenSettings& settings);
+// text as a QR code, black on white with the standard four-module margin, scale pixels a module;
+// null when the text does not fit.
+QImage QrCodeImage(const QString& text, int scale);
+
+}  // namespace orbitra

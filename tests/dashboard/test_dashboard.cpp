@@ -1,0 +1,515 @@
+// The second screen's server, spoken to by a real client over a real loopback connection on a port
+// the system picks: what each endpoint answers, the token, the Host check and the limits.
+
+#include "FakePlatform.h"
+#include "SaveData.h"
+#include "TestData.h"
+#include "cli/StateJson.h"
+#include "dashboard/SecondScreen.h"
+#include "gamedata/uGameData.h"
+
+#include <QCryptographicHash>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace orbitra;
+using orbitra::test::dataPath;
+
+namespace {
+
+struct Reply {
+  int status = 0;  // 0: no answer
+  QList<QPair<QByteArray, QByteArray>> headers;
+  QByteArray body;
+  QByteArray header(const QByteArray& name) const {
+    for (const auto& [n, v] : headers)
+      if (n.compare(name, Qt::CaseInsensitive) == 0) return v;
+    return QByteArray();
+  }
+  bool has(const QByteArray& name) const {
+    for (const auto& [n, v] : headers)
+      if (n.compare(name, Qt::CaseInsensitive) == 0) return true;
+    return false;
+  }
+};
+
+Reply parse(const QByteArray& raw) {
+  Reply r;
+  const qsizetype end = raw.indexOf("\r\n\r\n");
+  if (end < 0) return r;
+  const QList<QByteArray> lines = raw.left(end).split('\n');
+  const QList<QByteArray> statusLine = lines.first().trimmed().split(' ');
+  if (statusLine.size() >= 2 && statusLine[0] == "HTTP/1.1") r.status = statusLine[1].toInt();
+  for (qsizetype i = 1; i < lines.size(); ++i) {
+    const qsizetype colon = lines[i].indexOf(':');
+    if (colon > 0) r.headers.append({lines[i].left(colon).trimmed(), lines[i].mid(colon + 1).trimmed()});
+  }
+  r.body = raw.mid(end + 4);
+  return r;
+}
+
+// Lets the event loop run (the server lives on it) until done() or the time is up.
+template <typename Done>
+bool spin(Done done, int ms = 5000) {
+  QElapsedTimer t;
+  t.start();
+  while (!done()) {
+    if (t.elapsed() > ms) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  return true;
+}
+
+// One connection of a client; the answer is what came until the server closed it.
+class Client {
+ public:
+  explicit Client(quint16 port) {
+    socket = std::make_unique<QTcpSocket>();
+    socket->connectToHost(QHostAddress::LocalHost, port);
+    spin([this] { return socket->state() == QAbstractSocket::ConnectedState; });
+    QObject::connect(socket.get(), &QTcpSocket::readyRead, [this] { received += socket->readAll(); });
+  }
+  void send(const QByteArray& bytes) { socket->write(bytes); }
+  bool waitClosed(int ms = 5000) {
+    return spin([this] { return socket->state() == QAbstractSocket::UnconnectedState; }, ms);
+  }
+  bool waitFor(const QByteArray& text, int ms = 5000) {
+    return spin([&] { return received.contains(text); }, ms);
+  }
+  Reply reply() const { return parse(received); }
+
+  std::unique_ptr<QTcpSocket> socket;
+  QByteArray received;
+};
+
+QByteArray get(const QByteArray& target, const QByteArray& host) {
+  QByteArray r = "GET " + target + " HTTP/1.1\r\n";
+  if (!host.isNull()) r += "Host: " + host + "\r\n";
+  return r + "Accept: */*\r\n\r\n";
+}
+
+Reply request(quint16 port, const QByteArray& raw) {
+  Client c(port);
+  c.send(raw);
+  c.waitClosed();
+  return c.reply();
+}
+
+// The fixture's export file as one poll of Orbitra derives it.
+PollOutcome outcomeOf(const std::string& path) {
+  rGameDataRaw raw;
+  PollOutcome outcome;
+  if (TryReadGameDataRaw(path, raw) == GameDataReadResult::Ok) DeriveGameData(raw, outcome.data);
+  outcome.savedataPath = path;
+  outcome.polledAtMs = 1000;
+  outcome.fileModifiedMs = 900;
+  return outcome;
+}
+
+}  // namespace
+
+class TestDashboard : public QObject {
+  Q_OBJECT
+  std::unique_ptr<test::FakePlatform> fPlatform;
+  std::unique_ptr<SecondScreen> fScreen;
+  QByteArray fToken = "00112233445566778899aabbccddeeff";
+
+  quint16 port() const { return fScreen->server().port(); }
+  QByteArray ours() const { return "127.0.0.1:" + QByteArray::number(port()); }
+  void start(bool network = false) {
+    SecondScreenSettings s;
+    s.enabled = true;
+    s.port = 0;  // the system picks a free port
+    s.allowNetwork = network;
+    s.token = fToken.toStdString();
+    fScreen->apply(s);
+    QVERIFY2(fScreen->server().isListening(), qPrintable(fScreen->status()));
+  }
+
+ private Q_SLOTS:
+  void init() {
+    fPlatform = std::make_unique<test::FakePlatform>();
+    fPlatform->clock = QDateTime::fromMSecsSinceEpoch(5000, Qt::UTC);
+    fScreen = std::make_unique<SecondScreen>(*fPlatform);
+  }
+  void cleanup() {
+    fScreen.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
+  void endpoints_data() {
+    QTest::addColumn<QByteArray>("target");
+    QTest::addColumn<bool>("polled");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("type");
+    QTest::newRow("page") << QByteArray("/") << false << 200 << QByteArray("text/html; charset=utf-8");
+    QTest::newRow("state before a poll") << QByteArray("/api/state") << false << 503
+                                         << QByteArray("application/json; charset=utf-8");
+    QTest::newRow("state") << QByteArray("/api/state") << true << 200 << QByteArray("application/json; charset=utf-8");
+    QTest::newRow("ledger (none yet)") << QByteArray("/api/ledger/summary") << true << 404
+                                       << QByteArray("application/json; charset=utf-8");
+    QTest::newRow("unknown") << QByteArray("/etc/passwd") << true << 404 << QByteArray("text/plain; charset=utf-8");
+    QTest::newRow("no files are served") << QByteArray("/../../etc/passwd") << true << 404
+                                         << QByteArray("text/plain; charset=utf-8");
+  }
+  void endpoints() {
+    QFETCH(QByteArray, target);
+    QFETCH(bool, polled);
+    QFETCH(int, status);
+    QFETCH(QByteArray, type);
+    start();
+    if (polled) fScreen->polled(outcomeOf(dataPath("savedata.txt").toStdString()));
+    const Reply r = request(port(), get(target, ours()));
+    QCOMPARE(r.status, status);
+    QCOMPARE(r.header("Content-Type"), type);
+    QCOMPARE(r.header("Content-Length").toLongLong(), r.body.size());
+    QCOMPARE(r.header("X-Content-Type-Options"), QByteArray("nosniff"));
+    QCOMPARE(r.header("X-Frame-Options"), QByteArray("DENY"));
+    QCOMPARE(r.header("Cache-Control"), QByteArray("no-store"));
+    QVERIFY(r.header("Content-Security-Policy").startsWith("default-src 'none'"));
+    QVERIFY(r.header("Content-Security-Policy").contains("frame-ancestors 'none'"));
+    for (const auto& [name, value] : r.headers) QVERIFY2(!name.toLower().startsWith("access-control-"), name);
+  }
+
+  void eventStream() {
+    start();
+    Client c(port());
+    c.send(get("/api/events", ours()));
+    QVERIFY(c.waitFor("event: status"));
+    const Reply r = c.reply();
+    QCOMPARE(r.status, 200);
+    QCOMPARE(r.header("Content-Type"), QByteArray("text/event-stream; charset=utf-8"));
+    QCOMPARE(r.header("X-Content-Type-Options"), QByteArray("nosniff"));
+    QVERIFY(!r.has("Access-Control-Allow-Origin"));
+    QCOMPARE(fScreen->server().streamCount(), 1);
+
+    // A poll with an alert reaches the stream after the poll, with the state as it now is.
+    PollOutcome outcome = outcomeOf(dataPath("savedata.txt").toStdString());
+    outcome.data.Player.Cash = 4242424;
+    outcome.alertsRaised = {AlertSound::CargoFull};
+    c.received.clear();
+    fScreen->polled(outcome);
+    QVERIFY(!c.received.contains("event: state"));  // nothing sent inside the poll
+    QVERIFY(c.waitFor("event: alert"));
+    QVERIFY(c.received.contains("event: state\ndata: {"));
+    QVERIFY(c.received.contains("\"Cash\":4242424"));
+    QVERIFY(c.received.contains("\"kind\":\"holdFull\""));
+
+    // The same state again is not sent again; a backup is an alert with the archive's name only.
+    c.received.clear();
+    outcome.alertsRaised.clear();
+    fScreen->polled(outcome);
+    fScreen->backupMade(QStringLiteral("/home/pilot/Backups/ProfileBU_Pilot1.zip"));
+    QVERIFY(c.waitFor("event: alert"));
+    QVERIFY(!c.received.contains("event: state"));
+    QVERIFY(c.received.contains("Backup made: ProfileBU_Pilot1.zip"));
+    QVERIFY(!c.received.contains("/home/pilot"));
+  }
+
+  void stateIsTheCliOutput() {
+    // The same export file through orbitra-cli and through the server: the same bytes.
+    const QString path = dataPath("savedata.txt");
+    QProcess cli;
+    cli.start(QStringLiteral(ORBITRA_CLI_PATH), {QStringLiteral("state"), path});
+    QVERIFY(cli.waitForFinished(30000));
+    QCOMPARE(cli.exitCode(), 0);
+    const QByteArray expected = cli.readAllStandardOutput();
+    start();
+    fScreen->polled(outcomeOf(path.toStdString()));
+    const Reply r = request(port(), get("/api/state", ours()));
+    QCOMPARE(r.status, 200);
+    QCOMPARE(r.body, expected);
+  }
+
+  void pageRunsUnderItsPolicy() {
+    // The page's own style and script are the only ones its policy allows, and nothing is loaded
+    // from elsewhere.
+    start();
+    const Reply r = request(port(), get("/", ours()));
+    QCOMPARE(r.status, 200);
+    const QByteArray policy = r.header("Content-Security-Policy");
+    auto hashOf = [](const QByteArray& text) {
+      return "'sha256-" + QCryptographicHash::hash(text, QCryptographicHash::Sha256).toBase64() + "'";
+    };
+    const QRegularExpression script(QStringLiteral("<script>(.*?)</script>"),
+                                    QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpression style(QStringLiteral("<style>(.*?)</style>"),
+                                   QRegularExpression::DotMatchesEverythingOption);
+    const QString html = QString::fromUtf8(r.body);
+    const QRegularExpressionMatch s = script.match(html);
+    const QRegularExpressionMatch c = style.match(html);
+    QVERIFY(s.hasMatch() && c.hasMatch());
+    QVERIFY(policy.contains("script-src " + hashOf(s.captured(1).toUtf8()) + ";"));
+    QVERIFY(policy.contains("style-src " + hashOf(c.captured(1).toUtf8()) + ";"));
+    QVERIFY(!r.body.contains("http://") && !r.body.contains("https://"));
+    QVERIFY(r.body.contains("data:image/svg+xml;base64,"));  // the commodity pictures are inside
+  }
+
+  void token_data() {
+    QTest::addColumn<QByteArray>("target");
+    QTest::addColumn<int>("status");
+    QTest::newRow("missing") << QByteArray("/api/state") << 403;
+    QTest::newRow("empty") << QByteArray("/api/state?token=") << 403;
+    QTest::newRow("wrong") << QByteArray("/api/state?token=00112233445566778899aabbccddeefe") << 403;
+    QTest::newRow("prefix") << QByteArray("/api/state?token=00112233445566778899aabbccddee") << 403;
+    QTest::newRow("longer") << QByteArray("/api/state?token=00112233445566778899aabbccddeeff00") << 403;
+    QTest::newRow("upper case") << QByteArray("/api/state?token=00112233445566778899AABBCCDDEEFF") << 403;
+    QTest::newRow("page without") << QByteArray("/") << 403;
+    QTest::newRow("events without") << QByteArray("/api/events") << 403;
+    QTest::newRow("right") << QByteArray("/api/state?token=00112233445566778899aabbccddeeff") << 200;
+    QTest::newRow("right, page") << QByteArray("/?token=00112233445566778899aabbccddeeff") << 200;
+  }
+  void token() {
+    QFETCH(QByteArray, target);
+    QFETCH(int, status);
+    start(true);
+    fScreen->polled(outcomeOf(dataPath("savedata.txt").toStdString()));
+    // Any Host: the phone knows the computer by its address on the network.
+    QCOMPARE(request(port(), get(target, "192.168.1.20:" + QByteArray::number(port()))).status, status);
+  }
+
+  void tokenRenewed() {
+    start(true);
+    fScreen->polled(outcomeOf(dataPath("savedata.txt").toStdString()));
+    SecondScreenSettings s = fScreen->settings();
+    const QByteArray old = fToken;
+    s.token = NewSecondScreenToken();
+    QVERIFY(QByteArray::fromStdString(s.token) != old);
+    QCOMPARE(s.token.size(), size_t(32));
+    s.port = port();
+    fScreen->apply(s);
+    QVERIFY(fScreen->server().isListening());
+    const QByteArray h = "10.0.0.2:" + QByteArray::number(port());
+    QCOMPARE(request(port(), get("/api/state?token=" + old, h)).status, 403);
+    QCOMPARE(request(port(), get("/api/state?token=" + QByteArray::fromStdString(s.token), h)).status, 200);
+  }
+
+  void host_data() {
+    QTest::addColumn<QByteArray>("hostHeader");  // %1: the port
+    QTest::addColumn<int>("status");
+    QTest::newRow("127.0.0.1") << QByteArray("127.0.0.1:%1") << 200;
+    QTest::newRow("localhost") << QByteArray("localhost:%1") << 200;
+    QTest::newRow("LocalHost") << QByteArray("LocalHost:%1") << 200;
+    QTest::newRow("rebound name") << QByteArray("evil.example:%1") << 421;
+    QTest::newRow("name ending in localhost") << QByteArray("evil.localhost:%1") << 421;
+    QTest::newRow("no port") << QByteArray("127.0.0.1") << 421;
+    QTest::newRow("other port") << QByteArray("127.0.0.1:1%1") << 421;
+    QTest::newRow("no Host") << QByteArray() << 421;
+  }
+  void host() {
+    QFETCH(QByteArray, hostHeader);
+    QFETCH(int, status);
+    start();
+    const QByteArray h =
+        hostHeader.isNull() ? QByteArray() : QByteArray(hostHeader).replace("%1", QByteArray::number(port()));
+    const Reply r = request(port(), get("/", h));
+    QCOMPARE(r.status, status);
+    if (status != 200) QVERIFY(!r.body.contains("<script>"));
+  }
+
+  void twoHostHeaders() {
+    start();
+    const QByteArray raw = "GET / HTTP/1.1\r\nHost: " + ours() + "\r\nHost: evil.example\r\n\r\n";
+    QCOMPARE(request(port(), raw).status, 421);
+  }
+
+  void readOnly_data() {
+    QTest::addColumn<QByteArray>("method");
+    QTest::newRow("POST") << QByteArray("POST");
+    QTest::newRow("PUT") << QByteArray("PUT");
+    QTest::newRow("DELETE") << QByteArray("DELETE");
+  }
+  void readOnly() {
+    QFETCH(QByteArray, method);
+    start();
+    const QByteArray raw = method + " /api/state HTTP/1.1\r\nHost: " + ours() + "\r\nContent-Length: 2\r\n\r\n{}";
+    const Reply r = request(port(), raw);
+    QCOMPARE(r.status, 405);
+    QCOMPARE(r.header("Allow"), QByteArray("GET"));
+  }
+
+  void seventeenthStream() {
+    start();
+    std::vector<std::unique_ptr<Client>> streams;
+    for (int i = 0; i < DashboardServer::kMaxStreams; ++i) {
+      streams.push_back(std::make_unique<Client>(port()));
+      streams.back()->send(get("/api/events", ours()));
+      QVERIFY(streams.back()->waitFor("event: status"));
+    }
+    QCOMPARE(fScreen->server().streamCount(), 16);
+    Client refused(port());
+    refused.send(get("/api/events", ours()));
+    QVERIFY(refused.waitClosed());
+    QCOMPARE(refused.reply().status, 503);
+    QCOMPARE(fScreen->server().streamCount(), 16);
+    // Plain requests still pass, and a closed stream makes room for a new one.
+    QCOMPARE(request(port(), get("/", ours())).status, 200);
+    streams.front()->socket->disconnectFromHost();
+    QVERIFY(spin([&] { return fScreen->server().streamCount() == 15; }));
+    Client next(port());
+    next.send(get("/api/events", ours()));
+    QVERIFY(next.waitFor("event: status"));
+    QCOMPARE(next.reply().status, 200);
+  }
+
+  void hugeRequest() {
+    // 10 MB of request: refused after the first few kilobytes, never held whole.
+    start();
+    Client c(port());
+    QByteArray raw = "GET /api/state HTTP/1.1\r\nHost: " + ours() + "\r\nX-Filler: ";
+    raw += QByteArray(10 * 1024 * 1024, 'a');
+    raw += "\r\n\r\n";
+    c.send(raw);
+    QVERIFY(c.waitClosed(DashboardServer::kRequestDeadlineMs));
+    const Reply r = c.reply();
+    // A reset may overtake the answer; when it arrives, it says why.
+    if (r.status != 0) QCOMPARE(r.status, 413);
+    QVERIFY(spin([&] { return fScreen->server().connectionCount() == 0; }));
+    QCOMPARE(request(port(), get("/api/state", ours())).status, 503);
+  }
+
+  void manyHeaders() {
+    start();
+    QByteArray raw = "GET / HTTP/1.1\r\nHost: " + ours() + "\r\n";
+    for (int i = 0; i <= DashboardServer::kMaxHeaders; ++i) raw += "X-H" + QByteArray::number(i) + ": 1\r\n";
+    QCOMPARE(request(port(), raw + "\r\n").status, 431);
+  }
+
+  void slowClientIsDropped() {
+    start();
+    fScreen->polled(outcomeOf(dataPath("savedata.txt").toStdString()));
+    Client reader(port());
+    reader.send(get("/api/events", ours()));
+    QVERIFY(reader.waitFor("event: status"));
+    // A client that reads nothing more: its buffers fill, then the server's, then it is dropped.
+    auto stuck = std::make_unique<QTcpSocket>();
+    stuck->setReadBufferSize(1);
+    stuck->connectToHost(QHostAddress::LocalHost, port());
+    QVERIFY(spin([&] { return stuck->state() == QAbstractSocket::ConnectedState; }));
+    stuck->write(get("/api/events", ours()));
+    QVERIFY(spin([&] { return fScreen->server().streamCount() == 2; }));
+    const QByteArray block = "event: status\ndata: " + QByteArray(60 * 1024, 'x') + "\n\n";
+    int published = 0;
+    while (fScreen->server().streamCount() == 2 && published < 2000) {
+      fScreen->server().publish(block);
+      ++published;
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+      reader.received.clear();  // the reader reads on
+    }
+    QCOMPARE(fScreen->server().streamCount(), 1);
+    QCOMPARE(reader.socket->state(), QAbstractSocket::ConnectedState);
+  }
+
+  void portInUse() {
+    QTcpServer other;
+    QVERIFY(other.listen(QHostAddress::LocalHost, 0));
+    SecondScreenSettings s;
+    s.enabled = true;
+    s.port = other.serverPort();
+    QSignalSpy failed(fScreen.get(), &SecondScreen::failed);
+    fScreen->apply(s);
+    QVERIFY(!fScreen->server().isListening());
+    QVERIFY(fScreen->hasFailed());
+    QCOMPARE(failed.count(), 1);
+    QVERIFY(fScreen->status().contains(QStringLiteral("port %1").arg(other.serverPort())));
+    // Another port works, and the message goes.
+    s.port = 0;
+    fScreen->apply(s);
+    QVERIFY(fScreen->server().isListening());
+    QVERIFY(!fScreen->hasFailed());
+  }
+
+  void offByDefault() {
+    SecondScreenSettings defaults;
+    QVERIFY(!defaults.enabled);
+    QCOMPARE(defaults.port, 8127);
+    QVERIFY(!defaults.allowNetwork);
+    fScreen->apply(defaults);
+    QVERIFY(!fScreen->server().isListening());
+    QCOMPARE(fScreen->status(), QStringLiteral("Off"));
+  }
+
+  void pollFeedOnlyWhileListening() {
+    // Off, the poll's outcome is not even asked for; on, it is; off again, no longer.
+    QObject source;
+    int connects = 0;
+    int heard = 0;
+    fScreen->setPollFeed([&](SecondScreen* s) {
+      ++connects;
+      return QObject::connect(&source, &QObject::objectNameChanged, s, [&heard] { ++heard; });
+    });
+    SecondScreenSettings s;
+    fScreen->apply(s);
+    QCOMPARE(connects, 0);
+    s.enabled = true;
+    s.port = 0;
+    fScreen->apply(s);
+    QCOMPARE(connects, 1);
+    source.setObjectName(QStringLiteral("a"));
+    QCOMPARE(heard, 1);
+    s.enabled = false;
+    fScreen->apply(s);
+    source.setObjectName(QStringLiteral("b"));
+    QCOMPARE(heard, 1);
+  }
+
+  void constantTimeEquals_data() {
+    QTest::addColumn<QByteArray>("a");
+    QTest::addColumn<QByteArray>("b");
+    QTest::addColumn<bool>("equal");
+    QTest::newRow("same") << QByteArray("abcd") << QByteArray("abcd") << true;
+    QTest::newRow("both empty") << QByteArray() << QByteArray("") << true;
+    QTest::newRow("last byte") << QByteArray("abcd") << QByteArray("abce") << false;
+    QTest::newRow("prefix") << QByteArray("abc") << QByteArray("abcd") << false;
+    QTest::newRow("trailing nul") << QByteArray("abc") << QByteArray("abc\0", 4) << false;
+    QTest::newRow("empty against text") << QByteArray() << QByteArray("a") << false;
+  }
+  void constantTimeEquals() {
+    QFETCH(QByteArray, a);
+    QFETCH(QByteArray, b);
+    QFETCH(bool, equal);
+    QCOMPARE(DashboardServer::constantTimeEquals(a, b), equal);
+    QCOMPARE(DashboardServer::constantTimeEquals(b, a), equal);
+  }
+
+  void settingsKeys() {
+    // [SecondScreen] in Orbitra.cfg: read back as written; a hand-made token that is not 128 bits
+    // is replaced.
+    QTemporaryDir dir;
+    const std::string file = (dir.path() + QStringLiteral("/Orbitra.cfg")).toStdString();
+    {
+      TBigIniFile ini(file);
+      const SecondScreenSettings read = ReadSecondScreenSettings(ini);
+      QCOMPARE(read, SecondScreenSettings());
+      SecondScreenSettings s;
+      s.enabled = true;
+      s.port = 9000;
+      s.allowNetwork = true;
+      s.token = NewSecondScreenToken();
+      WriteSecondScreenSettings(ini, s);
+      ini.Close();
+      TBigIniFile again(file);
+      QCOMPARE(ReadSecondScreenSettings(again), s);
+      QVERIFY(!EnsureSecondScreenToken(s));
+    }
+    const QByteArray text = test::readAll(QString::fromStdString(file));
+    QVERIFY(text.contains("[SecondScreen]"));
+    QVERIFY(text.contains("Port=9000"));
+    SecondScreenSettings weak;
+    weak.token = "1234";
+    QVERIFY(EnsureSecondScreenToken(weak));
+    QCOMPARE(weak.token.size(), size_t(32));
+    QVERIFY(NewSecondScreenToken() != NewSecondScreenToken());
+  }
+};
+
+QTEST_MAIN(TestDashboard)
+#include "test_dashboard.moc"

@@ -1,0 +1,141 @@
+#!/usr/bin/env bash
+# tests/e2e/test_secondscreen.sh ORBITRA GAMESIM CLI
+# The second screen as a player sees it: the real Orbitra with the server on, the game simulator,
+# and the page in headless Chromium. Checked from the rendered page: the cash shown follows the
+# simulator's file, the page says when the game stops writing, and /api/state is what orbitra-cli
+# prints for the same file.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+# shellcheck source=../../tools/e2e-session.sh
+source "$root/tools/e2e-session.sh"
+
+e2e_init secondscreen "${1:?usage: test_secondscreen.sh ORBITRA GAMESIM CLI}" "${2:?}"
+cli=$(realpath "${3:?usage: test_secondscreen.sh ORBITRA GAMESIM CLI}")
+command -v chromium >/dev/null || e2e_fail "chromium is missing (scripts/setup-deps installs it)"
+browser=("$E2E_PYTHON" "$root/tools/secondscreen/browser.py")
+
+e2e_start_x
+e2e_start_pulse
+e2e_start_gamesim --interval 500 --seed 23
+# Every cash value the game's file holds from now on, for the page's values to be found in.
+"$E2E_PYTHON" - "$E2E_PROFILE/savedata.txt" "$E2E_WORK/file-cash.txt" "$E2E_WORK/stop-recording" <<'PY' &
+import os, re, sys, time
+seen = set()
+end = time.time() + 120
+while time.time() < end and not os.path.exists(sys.argv[3]):
+    try:
+        with open(sys.argv[1], "rb") as f:
+            lines = f.read().split(b"\n")
+        seen.add(re.sub(rb"[^0-9]", b"", lines[2]).decode())  # the game writes "1,234,567"
+    except (OSError, IndexError):
+        pass
+    time.sleep(0.05)
+open(sys.argv[2], "w").write("\n".join(sorted(seen)) + "\n")
+PY
+recorder=$!
+port=$("$E2E_PYTHON" -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+e2e_write_config SecondScreen/Enabled=1 "SecondScreen/Port=$port"
+e2e_start_orbitra "$E2E_WORK/orbitra.log"
+url=http://127.0.0.1:$port/
+
+fetch() {
+  "$E2E_PYTHON" - "$1" <<'PY'
+import sys, urllib.request
+with urllib.request.urlopen(sys.argv[1], timeout=10) as r:
+    sys.stdout.buffer.write(r.read())
+PY
+}
+e2e_wait 30 "the second screen does not answer at $url" fetch "${url}api/state"
+e2e_note "the second screen answers on port $port"
+
+file_cash() { sed -n 3p "$E2E_PROFILE/savedata.txt" | tr -dc 0-9; }
+shown_cash() { "${browser[@]}" "$url" eval "document.getElementById('cash').dataset.cash" \
+  --wait-for "document.getElementById('cash').dataset.cash !== ''" | tr -dc 0-9; }
+
+# --- the cash on the page follows the game's file -------------------------------------------------
+# One browser stays on the page while the simulator runs: the cash it shows must take at least three
+# different values, each of them a value the file held.
+"${browser[@]}" "$url" watch "document.getElementById('cash').dataset.cash" 15 \
+  --wait-for "document.getElementById('cash').dataset.cash !== ''" >"$E2E_WORK/shown-cash.txt" \
+  || e2e_fail "the page never showed the cash"
+touch "$E2E_WORK/stop-recording"
+wait "$recorder"
+shown=$(tr -dc '0-9\n' <"$E2E_WORK/shown-cash.txt" | sort -u | grep -c .) || true
+[ "$shown" -ge 3 ] || e2e_fail "the page showed only $shown different cash values in 15 s"
+while read -r value; do
+  value=$(tr -dc 0-9 <<<"$value")
+  [ -n "$value" ] || continue
+  grep -qx "$value" "$E2E_WORK/file-cash.txt" || e2e_fail "the page showed cash $value, which the file never held"
+done <"$E2E_WORK/shown-cash.txt"
+e2e_note "the page followed the file: $shown cash values, each one the file held"
+
+# --- the game stops: the page shows the last cash and says so -------------------------------------
+kill -STOP "$E2E_GAMESIM_PID"
+sleep 2.5  # two polls at 500 ms and more
+[ "$(shown_cash)" = "$(file_cash)" ] || e2e_fail "the page shows $(shown_cash), the file holds $(file_cash)"
+e2e_note "with the game paused the page shows the file's cash $(file_cash)"
+
+# --- /api/state is orbitra-cli state on the same file ---------------------------------------------
+fetch "${url}api/state" >"$E2E_WORK/api-state.json"
+"$cli" state "$E2E_PROFILE/savedata.txt" >"$E2E_WORK/cli-state.json" || e2e_fail "orbitra-cli state failed"
+# Orbitra names the file as the profile setting gives it; the rest must be the same bytes.
+"$E2E_PYTHON" - "$E2E_WORK/api-state.json" "$E2E_WORK/cli-state.json" <<'PY' || e2e_fail "/api/state differs from orbitra-cli state"
+import json, os, sys
+api, cli = (json.load(open(p)) for p in sys.argv[1:])
+assert os.path.realpath(api.pop("Path")) == os.path.realpath(cli.pop("Path"))
+assert api == cli
+PY
+e2e_note "/api/state equals orbitra-cli state on the same file"
+
+sleep 14  # past the page's 15 s without a new export
+notice=$("${browser[@]}" "$url" eval "document.getElementById('notice').textContent" \
+  --wait-for "document.getElementById('notice').textContent.includes('not running')") \
+  || e2e_fail "the page does not say that the game is not running"
+e2e_note "the page says: $notice"
+kill -CONT "$E2E_GAMESIM_PID"
+
+# --- Orbitra goes and comes back: the page says so, and reconnects by itself ------------------------
+# One page stays open throughout; the script below waits for each step's marker file.
+marks=$E2E_WORK/marks
+mkdir -p "$marks"
+"$E2E_PYTHON" - "$root/tools/secondscreen/browser.py" "$url" "$marks" <<'PY' >"$E2E_WORK/restart.txt" 2>&1 &
+import importlib.util, os, sys, time
+spec = importlib.util.spec_from_file_location("browser", sys.argv[1])
+browser = importlib.util.module_from_spec(spec)
+spec.loader.exec_module(browser)
+marks = sys.argv[3]
+def mark(name):
+    open(os.path.join(marks, name), "w").close()
+def after(name):
+    while not os.path.exists(os.path.join(marks, name)):
+        time.sleep(0.1)
+page = browser.Page()
+try:
+    page.open(sys.argv[2])
+    if not page.wait_for("document.getElementById('link').textContent === 'live'", 30):
+        sys.exit("never live")
+    mark("open")
+    after("stopped")
+    if not page.wait_for("document.getElementById('notice').textContent.includes('not reachable')", 30):
+        sys.exit("no word that Orbitra is gone")
+    print(page.eval("document.getElementById('notice').textContent"))
+    mark("told")
+    after("restarted")
+    if not page.wait_for("document.getElementById('link').textContent === 'live' && "
+                         "!document.getElementById('notice').textContent.includes('not reachable')", 60):
+        sys.exit("did not reconnect")
+    print("reconnected")
+finally:
+    page.close()
+PY
+watcher=$!
+e2e_wait 60 "the page did not go live" test -e "$marks/open"
+e2e_stop_orbitra "$E2E_ORBITRA_PID"
+touch "$marks/stopped"
+e2e_wait 60 "the page did not say that Orbitra is gone" test -e "$marks/told"
+e2e_note "Orbitra ended; the page says: $(head -n 1 "$E2E_WORK/restart.txt")"
+e2e_start_orbitra "$E2E_WORK/orbitra-restart.log"
+touch "$marks/restarted"
+wait "$watcher" || e2e_fail "after the restart: $(tail -n 1 "$E2E_WORK/restart.txt")"
+e2e_note "Orbitra started again; the page reconnected by itself"
+e2e_stop_orbitra "$E2E_ORBITRA_PID"
