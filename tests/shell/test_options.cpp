@@ -148,7 +148,7 @@ class TestOptions : public QObject {
         {},
         {},
         {"Backup Retention", "Keep The Newest Backups (0 = Keep All)"},
-        {},
+        {"Second Screen"},
         {"Desktop Settings"}};
     const QList<QStringList> rows = {
         {"Legacy Profile Directory : ", "Notifiers : ", "Read Update (m/s) : ", "Read Enable : ", "Logging : ",
@@ -166,7 +166,7 @@ class TestOptions : public QObject {
         {},
         {},
         {"After-Flight Backup : ", "Idle Time : ", "Daily : ", "Quests : ", "After-Flight : ", "Before-Restore : ", ""},
-        {},
+        {"Second Screen : ", "Port : ", "Network : ", "Address : ", "Token : ", "Status : ", ""},
         {"Start With Desktop : "}};
     for (int page = 0; page < TfrmDLGOptions::kPageCount; ++page) {
       QWidget* p = d.notebook()->widget(page);
