@@ -8,8 +8,12 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMenu>
 #include <QTimer>
+
+#include <cmath>
 
 namespace orbitra {
 
@@ -139,6 +143,26 @@ void LedgerFeature::showWindow() {
   fWindow->show();
   fWindow->raise();
   fWindow->activateWindow();
+}
+
+}  // namespace orbitra
+
+namespace orbitra {
+
+std::optional<QByteArray> LedgerFeature::summaryJson() {
+  if (!fDb.isOpen()) return std::nullopt;
+  const LedgerSummary summary = SummarizeLedger(fDb, {}, fMain.platform().now());
+  const auto figures = [](int64_t net, std::optional<double> perHour) {
+    QJsonObject o{{QStringLiteral("profit"), static_cast<double>(net)}};
+    o.insert(QStringLiteral("profitPerHour"), perHour ? QJsonValue(std::round(*perHour)) : QJsonValue());
+    return o;
+  };
+  QJsonObject root{{QStringLiteral("today"), figures(summary.today.net, summary.today.netPerHour())},
+                   {QStringLiteral("week"), figures(summary.week.net, summary.week.netPerHour())}};
+  root.insert(
+      QStringLiteral("session"),
+      summary.session ? QJsonValue(figures(summary.session->net(), summary.session->netPerHour())) : QJsonValue());
+  return QJsonDocument(root).toJson(QJsonDocument::Compact) + '\n';
 }
 
 }  // namespace orbitra

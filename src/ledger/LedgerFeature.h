@@ -7,6 +7,7 @@
 #include "ledger/Recorder.h"
 #include "monitor/PollOutcome.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <QPointer>
 
@@ -40,6 +41,10 @@ class LedgerFeature : public QObject {
   // Orbitra ends: the queue is written and the session ends.
   void finish();
   void showWindow();
+  // Today, this week and the latest session as the second screen's page reads them:
+  // {"today":{"profit":N,"profitPerHour":N|null},"week":{...},"session":{...}|null}; none while
+  // the ledger is not open.
+  std::optional<QByteArray> summaryJson();
 
  Q_SIGNALS:
   void recorded();

@@ -186,17 +186,18 @@ void LedgerWindow::refresh() {
   refreshCharts();
 }
 
-void LedgerWindow::refreshSummary() {
-  const ledger::Filter f = filter();
-  const QDateTime now = fPlatform.now();
+LedgerSummary SummarizeLedger(ledger::LedgerDb& db, const ledger::Filter& filter, const QDateTime& now) {
   const int64_t nowMs = now.toMSecsSinceEpoch();
   const int64_t dayStart = now.date().startOfDay().toMSecsSinceEpoch();
   const int64_t weekStart = now.date().addDays(1 - now.date().dayOfWeek()).startOfDay().toMSecsSinceEpoch();
-  const ledger::Period today = fDb.period(f, dayStart, nowMs + 1);
-  const ledger::Period week = fDb.period(f, weekStart, nowMs + 1);
-  fSummary[0]->setText(summaryText(QStringLiteral("Today"), today.net, today.netPerHour()));
-  fSummary[1]->setText(summaryText(QStringLiteral("This Week"), week.net, week.netPerHour()));
-  if (const auto s = fDb.latestSession(f))
+  return {db.period(filter, dayStart, nowMs + 1), db.period(filter, weekStart, nowMs + 1), db.latestSession(filter)};
+}
+
+void LedgerWindow::refreshSummary() {
+  const LedgerSummary summary = SummarizeLedger(fDb, filter(), fPlatform.now());
+  fSummary[0]->setText(summaryText(QStringLiteral("Today"), summary.today.net, summary.today.netPerHour()));
+  fSummary[1]->setText(summaryText(QStringLiteral("This Week"), summary.week.net, summary.week.netPerHour()));
+  if (const auto& s = summary.session)
     fSummary[2]->setText(summaryText(QStringLiteral("This Session"), s->net(), s->netPerHour()));
   else
     fSummary[2]->setText(QStringLiteral("This Session: -"));

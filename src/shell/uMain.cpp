@@ -6,6 +6,7 @@
 #include "builds/LoadOutEditorHost.h"
 #include "config/SettingsPaths.h"
 #include "config/uBigIni.h"
+#include "dashboard/SecondScreen.h"
 #include "dashboard/SecondScreenHookup.h"
 #include "gamedata/uStringUtils.h"
 #include "ledger/LedgerFeature.h"
@@ -281,7 +282,12 @@ void TfrmMain::FormCreate() {
     setStatus(splash, QStringLiteral("Configuration File Backed Up..."), 150);
   setStatus(splash, QStringLiteral("Try right clicking the \"O\" icon in the system tray by the clock!"), 150);
   // Features of our own, beside the program's: they listen to the poll and add their own entries.
-  if (!fTerminated) new LedgerFeature(*this);
+  if (!fTerminated) {
+    QPointer<LedgerFeature> ledger = new LedgerFeature(*this);
+    if (fSecondScreen)
+      fSecondScreen->server().setLedgerSource(
+          [ledger]() -> std::optional<QByteArray> { return ledger ? ledger->summaryJson() : std::nullopt; });
+  }
   // The timers start only now that everything they touch is set up.
   fCash.fLastCash = 0;
   if (!fTerminated) {

@@ -2,6 +2,8 @@
 // following it when the settings dialog closes with OK.
 
 #include "FakePlatform.h"
+#include "SaveData.h"
+#include "TestData.h"
 #include "WhenModal.h"
 #include "dashboard/SecondScreen.h"
 #include "dashboard/SecondScreenPage.h"
@@ -10,6 +12,8 @@
 
 #include <QCheckBox>
 #include <QClipboard>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -209,6 +213,48 @@ class TestSecondScreenPage : public QObject {
     QCOMPARE(made.first().first().toString(), backups + QStringLiteral("ProfileBU_Pilot0.zip"));
     QTRY_VERIFY(received.contains("Backup made: ProfileBU_Pilot0.zip"));
     QVERIFY(!received.contains(backups.toUtf8()));
+    form.FormClose();
+  }
+
+  void ledgerSummaryReachesTheScreen() {
+    // The page's profit card reads what the Trading Ledger window's summary strip shows.
+    QTemporaryDir dir;
+    FakePlatform platform;
+    platform.folders[QStringLiteral("Personal")] = dir.filePath(QStringLiteral("docs/"));
+    platform.program = dir.filePath(QStringLiteral("program/orbitra"));
+    platform.clock = QDateTime(QDate(2026, 12, 16), QTime(20, 0, 0));
+    const QString data = dir.filePath(QStringLiteral("data"));
+    const QString profile = dir.filePath(QStringLiteral("profile/"));
+    for (const QString& folder : {data, profile}) QVERIFY(QDir().mkpath(folder));
+    const quint16 port = freePort();
+    {
+      QFile cfg(data + QStringLiteral("/Orbitra.cfg"));
+      QVERIFY(cfg.open(QIODevice::WriteOnly));
+      cfg.write("[SecondScreen]\r\nEnabled=1\r\nPort=" + QByteArray::number(port) + "\r\n");
+    }
+    TfrmMain form(platform, data);
+    form.FormCreate();
+    form.fOptions.LegacyProfile = profile.toStdString();
+    const auto poll = [&](qint64 cash) {
+      QVERIFY(test::writeAll(profile + QStringLiteral("savedata.txt"), test::SaveData().cash(cash).bytes()));
+      form.tmrMainTimer();
+      QCoreApplication::processEvents();  // the ledger writes after the poll
+    };
+    poll(100000);
+    platform.clock = platform.clock.addSecs(60);
+    poll(103500);  // a bounty
+
+    QTcpSocket client;
+    client.connectToHost(QHostAddress::LocalHost, port);
+    QVERIFY(client.waitForConnected(5000));
+    client.write("GET /api/ledger/summary HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(port) + "\r\n\r\n");
+    QByteArray answer;
+    QTRY_VERIFY((answer += client.readAll()).contains("}\n"));
+    QVERIFY2(answer.startsWith("HTTP/1.1 200"), answer.constData());
+    const QJsonObject summary = QJsonDocument::fromJson(answer.mid(answer.indexOf("\r\n\r\n") + 4)).object();
+    QCOMPARE(summary.value(QStringLiteral("today")).toObject().value(QStringLiteral("profit")).toInteger(), 3500);
+    QCOMPARE(summary.value(QStringLiteral("week")).toObject().value(QStringLiteral("profit")).toInteger(), 3500);
+    QCOMPARE(summary.value(QStringLiteral("session")).toObject().value(QStringLiteral("profit")).toInteger(), 3500);
     form.FormClose();
   }
 };
