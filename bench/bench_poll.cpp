@@ -73,6 +73,17 @@ struct Setup {
     for (QTimer* t : {form->tmrMain(), form->tmrUpdate(), form->tmrDailyEvents(), form->tmrUpdateBUList()}) t->stop();
     form->tmrMainTimer();  // the baseline of the cash
   }
+  // A second profile folder whose export differs from the first in the cash alone: the two take
+  // turns, and every poll sees the cash change without a file being written.
+  std::string profileWithOtherCash() {
+    const QString second = dir.filePath(QStringLiteral("profile2"));
+    QDir().mkpath(second);
+    QByteArray other = fixture;
+    other.replace("12,345,678", "12,345,999");
+    QFile f(second + QStringLiteral("/savedata.txt"));
+    if (!f.open(QIODevice::WriteOnly) || f.write(other) != other.size()) qFatal("cannot write");
+    return toStdPath(second) + "/";
+  }
   void write(const QByteArray& bytes) {
     QFile f(fromStdPath(savedata));
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size()) qFatal("cannot write");
@@ -93,21 +104,14 @@ BENCHMARK(BM_PollComplete)->Unit(benchmark::kMicrosecond)->Repetitions(5)->Repor
 void BM_PollCashChanged(benchmark::State& state) {
   Setup& s = setup();
   const std::string first = s.form->fOptions.LegacyProfile;
-  const QString second = s.dir.filePath(QStringLiteral("profile2"));
-  QDir().mkpath(second);
-  QByteArray other = s.fixture;
-  other.replace("12,345,678", "12,345,999");
-  QFile f(second + QStringLiteral("/savedata.txt"));
-  if (!f.open(QIODevice::WriteOnly) || f.write(other) != other.size()) qFatal("cannot write");
-  f.close();
-  const std::string profiles[2] = {first, toStdPath(second) + "/"};
+  const std::string profiles[2] = {first, s.profileWithOtherCash()};
   int64_t n = 0;
   for (auto _ : state) {
     s.form->fOptions.LegacyProfile = profiles[++n % 2];
     if (n % 512 == 0) {
       state.PauseTiming();
       s.form->frmOrbitra()->earningsPage()->lvCashLog()->clear();  // the log grows without end
-      QCoreApplication::processEvents();  // the trading ledger writes what the polls queued
+      QCoreApplication::processEvents();                           // the trading ledger writes what the polls queued
       state.ResumeTiming();
     }
     s.form->tmrMainTimer();
@@ -205,14 +209,7 @@ void BM_PollCashChangedShownLog(benchmark::State& state) {
   window->show();
   QApplication::processEvents();
   const std::string first = s.form->fOptions.LegacyProfile;
-  const QString second = s.dir.filePath(QStringLiteral("profile2"));
-  QDir().mkpath(second);
-  QByteArray other = s.fixture;
-  other.replace("12,345,678", "12,345,999");
-  QFile f(second + QStringLiteral("/savedata.txt"));
-  if (!f.open(QIODevice::WriteOnly) || f.write(other) != other.size()) qFatal("cannot write");
-  f.close();
-  const std::string profiles[2] = {first, toStdPath(second) + "/"};
+  const std::string profiles[2] = {first, s.profileWithOtherCash()};
   int64_t n = 0;
   for (auto _ : state) {
     s.form->fOptions.LegacyProfile = profiles[++n % 2];

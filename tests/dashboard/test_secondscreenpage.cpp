@@ -44,6 +44,34 @@ quint16 freePort() {
   return probe.serverPort();
 }
 
+// The tray form of a fresh data folder whose configuration turns the second screen on, on a free
+// port, with an empty profile and backup folder.
+struct ScreenOn {
+  QTemporaryDir dir;
+  FakePlatform platform;
+  QString data = dir.filePath(QStringLiteral("data"));
+  QString profile = dir.filePath(QStringLiteral("profile/"));
+  QString backups = dir.filePath(QStringLiteral("backups/"));
+  quint16 port = freePort();
+  std::unique_ptr<TfrmMain> form;
+
+  ScreenOn() {
+    platform.folders[QStringLiteral("Personal")] = dir.filePath(QStringLiteral("docs/"));
+    platform.program = dir.filePath(QStringLiteral("program/orbitra"));
+    for (const QString& folder : {data, profile, backups}) QDir().mkpath(folder);
+    test::writeAll(data + QStringLiteral("/Orbitra.cfg"),
+                   "[SecondScreen]\r\nEnabled=1\r\nPort=" + QByteArray::number(port) + "\r\n");
+  }
+  TfrmMain& start() {
+    form = std::make_unique<TfrmMain>(platform, data);
+    form->FormCreate();
+    form->fOptions.LegacyProfile = profile.toStdString();
+    form->fOptions.BackupDir = backups.toStdString();
+    return *form;
+  }
+  QByteArray host() const { return "Host: 127.0.0.1:" + QByteArray::number(port) + "\r\n"; }
+};
+
 }  // namespace
 
 class TestSecondScreenPage : public QObject {
@@ -178,83 +206,50 @@ class TestSecondScreenPage : public QObject {
 
   void backupReachesTheScreen() {
     // A backup that wrote its archive is an alert on an open page, with the archive's name only.
-    QTemporaryDir dir;
-    FakePlatform platform;
-    platform.folders[QStringLiteral("Personal")] = dir.filePath(QStringLiteral("docs/"));
-    platform.program = dir.filePath(QStringLiteral("program/orbitra"));
-    const QString data = dir.filePath(QStringLiteral("data"));
-    const QString profile = dir.filePath(QStringLiteral("profile/"));
-    const QString backups = dir.filePath(QStringLiteral("backups/"));
-    for (const QString& folder : {data, profile, backups}) QVERIFY(QDir().mkpath(folder));
-    const quint16 port = freePort();
-    {
-      QFile cfg(data + QStringLiteral("/Orbitra.cfg"));
-      QVERIFY(cfg.open(QIODevice::WriteOnly));
-      cfg.write("[SecondScreen]\r\nEnabled=1\r\nPort=" + QByteArray::number(port) + "\r\n");
-    }
-    TfrmMain form(platform, data);
-    form.FormCreate();
-    form.fOptions.LegacyProfile = profile.toStdString();
-    form.fOptions.BackupDir = backups.toStdString();
+    ScreenOn on;
+    TfrmMain& form = on.start();
     QSignalSpy made(&form, &TfrmMain::backupMade);
 
     QTcpSocket page;
     QByteArray received;
     connect(&page, &QTcpSocket::readyRead, this, [&] { received += page.readAll(); });
-    page.connectToHost(QHostAddress::LocalHost, port);
-    page.write("GET /api/events HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(port) + "\r\n\r\n");
+    page.connectToHost(QHostAddress::LocalHost, on.port);
+    page.write("GET /api/events HTTP/1.1\r\n" + on.host() + "\r\n");
     QTRY_VERIFY(received.contains("event: status"));
 
-    QFile pilot(profile + QStringLiteral("pilot0se.sw"));
-    QVERIFY(pilot.open(QIODevice::WriteOnly) && pilot.write("pilot") == 5);
-    pilot.close();
+    QVERIFY(test::writeAll(on.profile + QStringLiteral("pilot0se.sw"), "pilot"));
     form.actBackupProfileExecute();
     QCOMPARE(made.count(), 1);
-    QCOMPARE(made.first().first().toString(), backups + QStringLiteral("ProfileBU_Pilot0.zip"));
+    QCOMPARE(made.first().first().toString(), on.backups + QStringLiteral("ProfileBU_Pilot0.zip"));
     QTRY_VERIFY(received.contains("Backup made: ProfileBU_Pilot0.zip"));
-    QVERIFY(!received.contains(backups.toUtf8()));
+    QVERIFY(!received.contains(on.backups.toUtf8()));
     form.FormClose();
   }
 
   void ledgerSummaryReachesTheScreen() {
     // The page's profit card reads what the Trading Ledger window's summary strip shows.
-    QTemporaryDir dir;
-    FakePlatform platform;
-    platform.folders[QStringLiteral("Personal")] = dir.filePath(QStringLiteral("docs/"));
-    platform.program = dir.filePath(QStringLiteral("program/orbitra"));
-    platform.clock = QDateTime(QDate(2026, 12, 16), QTime(20, 0, 0));
-    const QString data = dir.filePath(QStringLiteral("data"));
-    const QString profile = dir.filePath(QStringLiteral("profile/"));
-    for (const QString& folder : {data, profile}) QVERIFY(QDir().mkpath(folder));
-    const quint16 port = freePort();
-    {
-      QFile cfg(data + QStringLiteral("/Orbitra.cfg"));
-      QVERIFY(cfg.open(QIODevice::WriteOnly));
-      cfg.write("[SecondScreen]\r\nEnabled=1\r\nPort=" + QByteArray::number(port) + "\r\n");
-    }
-    TfrmMain form(platform, data);
-    form.FormCreate();
-    form.fOptions.LegacyProfile = profile.toStdString();
+    ScreenOn on;
+    on.platform.clock = QDateTime(QDate(2026, 12, 16), QTime(20, 0, 0));
+    TfrmMain& form = on.start();
     const auto poll = [&](qint64 cash) {
-      QVERIFY(test::writeAll(profile + QStringLiteral("savedata.txt"), test::SaveData().cash(cash).bytes()));
+      QVERIFY(test::writeAll(on.profile + QStringLiteral("savedata.txt"), test::SaveData().cash(cash).bytes()));
       form.tmrMainTimer();
       QCoreApplication::processEvents();  // the ledger writes after the poll
     };
     poll(100000);
-    platform.clock = platform.clock.addSecs(60);
+    on.platform.clock = on.platform.clock.addSecs(60);
     poll(103500);  // a bounty
 
     QTcpSocket client;
-    client.connectToHost(QHostAddress::LocalHost, port);
+    client.connectToHost(QHostAddress::LocalHost, on.port);
     QVERIFY(client.waitForConnected(5000));
-    client.write("GET /api/ledger/summary HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(port) + "\r\n\r\n");
+    client.write("GET /api/ledger/summary HTTP/1.1\r\n" + on.host() + "\r\n");
     QByteArray answer;
     QTRY_VERIFY((answer += client.readAll()).contains("}\n"));
     QVERIFY2(answer.startsWith("HTTP/1.1 200"), answer.constData());
     const QJsonObject summary = QJsonDocument::fromJson(answer.mid(answer.indexOf("\r\n\r\n") + 4)).object();
-    QCOMPARE(summary.value(QStringLiteral("today")).toObject().value(QStringLiteral("profit")).toInteger(), 3500);
-    QCOMPARE(summary.value(QStringLiteral("week")).toObject().value(QStringLiteral("profit")).toInteger(), 3500);
-    QCOMPARE(summary.value(QStringLiteral("session")).toObject().value(QStringLiteral("profit")).toInteger(), 3500);
+    for (const char* period : {"today", "week", "session"})
+      QCOMPARE(summary.value(QLatin1String(period)).toObject().value(QStringLiteral("profit")).toInteger(), 3500);
     form.FormClose();
   }
 };
