@@ -39,4 +39,8 @@ void ApplySecondScreenPage(const SecondScreenPage& page, SecondScreen* screen, T
   screen->apply(settings);
 }
 
+void SetSecondScreenLedger(SecondScreen* screen, std::function<std::optional<QByteArray>()> summary) {
+  if (screen) screen->server().setLedgerSource(std::move(summary));
+}
+
 }  // namespace orbitra

@@ -4,6 +4,11 @@
 
 #include "config/uBigIni.h"
 
+#include <QByteArray>
+
+#include <functional>
+#include <optional>
+
 namespace orbitra {
 
 class SecondScreen;
@@ -15,5 +20,7 @@ SecondScreen* StartSecondScreen(TfrmMain& form, TBigIniFile& ini);
 // The settings page shows what is in effect; on OK its keys are written to ini and the server follows.
 void LoadSecondScreenPage(SecondScreenPage& page, const SecondScreen* screen);
 void ApplySecondScreenPage(const SecondScreenPage& page, SecondScreen* screen, TBigIniFile& ini);
+// What /api/ledger/summary answers (none: not found); screen may be null (the feature is off).
+void SetSecondScreenLedger(SecondScreen* screen, std::function<std::optional<QByteArray>()> summary);
 
 }  // namespace orbitra

@@ -6,7 +6,6 @@
 #include "builds/LoadOutEditorHost.h"
 #include "config/SettingsPaths.h"
 #include "config/uBigIni.h"
-#include "dashboard/SecondScreen.h"
 #include "dashboard/SecondScreenHookup.h"
 #include "gamedata/uStringUtils.h"
 #include "ledger/LedgerFeature.h"
@@ -284,9 +283,8 @@ void TfrmMain::FormCreate() {
   // Features of our own, beside the program's: they listen to the poll and add their own entries.
   if (!fTerminated) {
     QPointer<LedgerFeature> ledger = new LedgerFeature(*this);
-    if (fSecondScreen)
-      fSecondScreen->server().setLedgerSource(
-          [ledger]() -> std::optional<QByteArray> { return ledger ? ledger->summaryJson() : std::nullopt; });
+    SetSecondScreenLedger(fSecondScreen,
+                          [ledger]() -> std::optional<QByteArray> { return ledger ? ledger->summaryJson() : std::nullopt; });
   }
   // The timers start only now that everything they touch is set up.
   fCash.fLastCash = 0;
