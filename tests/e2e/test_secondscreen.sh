@@ -99,10 +99,9 @@ kill -CONT "$E2E_GAMESIM_PID"
 marks=$E2E_WORK/marks
 mkdir -p "$marks"
 "$E2E_PYTHON" - "$root/tools/secondscreen/browser.py" "$url" "$marks" <<'PY' >"$E2E_WORK/restart.txt" 2>&1 &
-import importlib.util, os, sys, time
-spec = importlib.util.spec_from_file_location("browser", sys.argv[1])
-browser = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(browser)
+import os, sys, time
+sys.path.insert(0, os.path.dirname(sys.argv[1]))
+import browser
 marks = sys.argv[3]
 def mark(name):
     open(os.path.join(marks, name), "w").close()
