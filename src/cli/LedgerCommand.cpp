@@ -23,7 +23,7 @@ constexpr int ExitUsage = 1;
 constexpr int ExitNotRead = 2;
 
 const char* const LedgerUsage =
-    "Usage: orbitra-cli ledger sessions|trades [--data-dir DIR] [--pilot NAME] [--since DATE] [--csv|--json]\n";
+    "Usage: orbitra-cli ledger sessions|trades [--data-dir DIR] [--pilot NAME] [--since WHEN] [--csv|--json]\n";
 
 int usageError(const std::string& message) {
   std::cerr << "orbitra-cli: ledger: " << message << "\n" << LedgerUsage;
@@ -59,7 +59,11 @@ Json sessionJson(const ledger::SessionRow& s) {
               {"trades", s.trades},
               {"income", s.income},
               {"expenses", s.expenses},
-              {"trade_profit", s.tradeProfit}};
+              {"trade_profit", s.tradeProfit},
+              {"cargo_lost", s.cargoLost},
+              {"profit", s.profit()},
+              {"profit_per_hour", s.profitPerHour() ? Json(std::llround(*s.profitPerHour())) : Json(nullptr)},
+              {"unknown_sales", s.unknownSales}};
 }
 
 Json tradeJson(const ledger::TradeRow& t) {
@@ -69,9 +73,9 @@ Json tradeJson(const ledger::TradeRow& t) {
               {"commodity", t.commodity},
               {"commodity_name", CommodityName(t.commodity)},
               {"units", t.units},
-              {"unit_price", std::round(t.unitPrice * 100) / 100},
+              {"unit_price", t.valueKnown ? Json(std::round(t.unitPrice * 100) / 100) : Json(nullptr)},
               {"local_price", t.localPrice >= 0 ? Json(t.localPrice) : Json(nullptr)},
-              {"value", t.value},
+              {"value", t.valueKnown ? Json(t.value) : Json(nullptr)},
               {"profit", t.profit ? Json(*t.profit) : Json(nullptr)},
               {"place", t.place}};
 }
@@ -84,7 +88,8 @@ int RunLedger(const std::vector<std::string>& args) {
               << "\nPrints the trading ledger's sessions or trades, oldest first (CSV unless --json).\n"
                  "  --data-dir DIR  Orbitra's data folder (default: $ORBITRA_DATA_DIR or the per-user one)\n"
                  "  --pilot NAME    one pilot's rows only\n"
-                 "  --since DATE    rows from DATE on (YYYY-MM-DD, midnight UTC)\n";
+                 "  --since WHEN    rows from WHEN on: a local date (YYYY-MM-DD, from its local midnight)\n"
+                 "                  or a date-time with its offset (2026-12-01T18:30+01:00, ...Z)\n";
     return ExitOk;
   }
   if (args.empty()) return usageError("missing sessions or trades");
@@ -108,9 +113,8 @@ int RunLedger(const std::vector<std::string>& args) {
       } else if (a == "--pilot") {
         filter.pilot = v;
       } else {
-        int64_t days = 0;
-        if (!ledger::ParseIsoDate(v, days)) return usageError("--since wants a date YYYY-MM-DD, not " + v);
-        filter.sinceMs = days * 86400000;
+        if (!ledger::ParseSince(v, filter.sinceMs))
+          return usageError("--since wants a date YYYY-MM-DD or a date-time with its offset, not " + v);
       }
     } else {
       return usageError("unknown option " + a);

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <ctime>
 
 namespace orbitra::ledger {
 
@@ -58,7 +59,8 @@ void AppendMoney(std::string& out, double v) {
 const char* const kTradeCsvHeader =
     "time,pilot,kind,commodity,commodity_name,units,unit_price,local_price,value,profit,place\r\n";
 const char* const kSessionCsvHeader =
-    "start,end,pilot,duration_s,cash_start,cash_end,net,net_per_hour,trades,income,expenses,trade_profit\r\n";
+    "start,end,pilot,duration_s,cash_start,cash_end,net,net_per_hour,trades,income,expenses,trade_profit,"
+    "cargo_lost,profit,profit_per_hour,unknown_sales\r\n";
 
 void AppendCsvField(std::string& out, std::string_view field) {
   if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
@@ -115,6 +117,56 @@ bool ParseIsoDate(std::string_view t, int64_t& days) {
   return true;
 }
 
+int64_t LocalDayStartMs(int64_t days) {
+  int64_t y;
+  unsigned m, d;
+  CivilFromDays(days, y, m, d);
+  std::tm t{};
+  t.tm_year = static_cast<int>(y - 1900);
+  t.tm_mon = static_cast<int>(m) - 1;
+  t.tm_mday = static_cast<int>(d);
+  t.tm_isdst = -1;  // the zone's rules say whether daylight saving holds that day
+  const std::time_t start = std::mktime(&t);
+  // A midnight that does not exist (a zone that springs forward at 00:00) is the day's first hour.
+  return static_cast<int64_t>(start) * 1000;
+}
+
+bool ParseSince(std::string_view t, int64_t& ms) {
+  int64_t days = 0;
+  if (!ParseIsoDate(t.substr(0, 10), days)) return false;
+  if (t.size() == 10) {
+    ms = LocalDayStartMs(days);
+    return true;
+  }
+  if (t[10] != 'T' && t[10] != ' ') return false;
+  auto number = [&t](size_t at, size_t length, int& v) {
+    return at + length <= t.size() && std::from_chars(t.data() + at, t.data() + at + length, v).ptr ==
+                                          t.data() + at + length;
+  };
+  int hour = 0, minute = 0, second = 0;
+  if (!number(11, 2, hour) || t.size() < 16 || t[13] != ':' || !number(14, 2, minute)) return false;
+  size_t at = 16;
+  if (at < t.size() && t[at] == ':') {
+    if (!number(at + 1, 2, second)) return false;
+    at += 3;
+  }
+  if (hour > 23 || minute > 59 || second > 59) return false;
+  int offset = 0;
+  if (at < t.size() && t[at] == 'Z' && at + 1 == t.size()) {
+    offset = 0;
+  } else if (at < t.size() && (t[at] == '+' || t[at] == '-')) {
+    int oh = 0, om = 0;
+    const bool colon = at + 3 < t.size() && t[at + 3] == ':';
+    if (!number(at + 1, 2, oh) || !number(at + (colon ? 4 : 3), 2, om)) return false;
+    if (at + (colon ? 6 : 5) != t.size() || oh > 23 || om > 59) return false;
+    offset = (oh * 60 + om) * 60 * (t[at] == '-' ? -1 : 1);
+  } else {
+    return false;  // a time without its offset would be read against a guess
+  }
+  ms = ((days * 86400 + hour * 3600 + minute * 60 + second) - offset) * int64_t{1000};
+  return true;
+}
+
 void AppendTradeCsv(std::string& out, const TradeRow& t) {
   AppendIsoTime(out, t.atMs);
   out += ',';
@@ -128,11 +180,11 @@ void AppendTradeCsv(std::string& out, const TradeRow& t) {
   out += ',';
   AppendNumber(out, t.units);
   out += ',';
-  AppendMoney(out, t.unitPrice);
+  if (t.valueKnown) AppendMoney(out, t.unitPrice);
   out += ',';
   if (t.localPrice >= 0) AppendNumber(out, t.localPrice);
   out += ',';
-  AppendNumber(out, t.value);
+  if (t.valueKnown) AppendNumber(out, t.value);
   out += ',';
   if (t.profit) AppendNumber(out, *t.profit);
   out += ',';
@@ -164,6 +216,14 @@ void AppendSessionCsv(std::string& out, const SessionRow& s) {
   AppendNumber(out, s.expenses);
   out += ',';
   AppendNumber(out, s.tradeProfit);
+  out += ',';
+  AppendNumber(out, s.cargoLost);
+  out += ',';
+  AppendNumber(out, s.profit());
+  out += ',';
+  if (const auto perHour = s.profitPerHour()) AppendNumber(out, std::llround(*perHour));
+  out += ',';
+  AppendNumber(out, s.unknownSales);
   out += "\r\n";
 }
 

@@ -19,6 +19,12 @@ std::string IsoTime(int64_t ms);
 void AppendIsoTime(std::string& out, int64_t ms);
 // Days since 1970-01-01 of an ISO date "YYYY-MM-DD"; false when it is not one.
 bool ParseIsoDate(std::string_view text, int64_t& days);
+// A point in time as a player writes it: a local date "YYYY-MM-DD" (its local midnight, with the
+// offset from UTC that day has) or an ISO 8601 date-time with its offset ("2026-12-01T18:30+01:00",
+// "...:05Z"); ms since the epoch, UTC. False when it is neither.
+bool ParseSince(std::string_view text, int64_t& ms);
+// The start of the local day `days` (since 1970-01-01) in ms UTC, with that day's own offset.
+int64_t LocalDayStartMs(int64_t days);
 
 extern const char* const kTradeCsvHeader;
 extern const char* const kSessionCsvHeader;

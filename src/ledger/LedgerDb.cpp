@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 
@@ -43,6 +44,14 @@ const char* const kMigrations[kSchemaVersion] = {
     "CREATE INDEX events_at_cash ON events(at_ms, cash_before, cash_after);"
     "CREATE INDEX events_pilot_at_cash ON events(pilot, at_ms, cash_before, cash_after);"
     "CREATE INDEX trades_sales ON trades(kind, at_ms, commodity, profit);",
+    // 3: profit and cash net apart: cargo lost counts against profit, a sale of unknown cost is
+    // counted; the play of a session by the monotonic clock; trades whose value is not known.
+    "ALTER TABLE sessions ADD COLUMN cargo_lost INTEGER NOT NULL DEFAULT 0;"
+    "ALTER TABLE sessions ADD COLUMN unknown_sales INTEGER NOT NULL DEFAULT 0;"
+    "ALTER TABLE sessions ADD COLUMN play_ms INTEGER NOT NULL DEFAULT 0;"
+    "UPDATE sessions SET play_ms = MAX(0, end_ms - start_ms), unknown_sales = (SELECT COUNT(*) FROM trades t"
+    " JOIN events e ON e.id = t.event_id WHERE e.session_id = sessions.id AND t.kind = 'sell' AND t.profit IS NULL);"
+    "ALTER TABLE trades ADD COLUMN value_known INTEGER NOT NULL DEFAULT 1;",
 };
 
 // A prepared statement, finalized when it goes.
@@ -77,6 +86,10 @@ class Stmt {
   Stmt& bindNull(int i) {
     sqlite3_bind_null(fStmt, i);
     return *this;
+  }
+  void reset() {
+    sqlite3_reset(fStmt);
+    sqlite3_clear_bindings(fStmt);
   }
   // SQLITE_ROW, SQLITE_DONE or an error.
   int step() { return fStmt ? sqlite3_step(fStmt) : SQLITE_ERROR; }
@@ -116,9 +129,11 @@ void BindFilter(Stmt& s, const Filter& f) {
 }
 
 const char* const kSessionColumns =
-    "SELECT id, pilot, start_ms, end_ms, cash_start, cash_end, trades, income, expenses, trade_profit FROM sessions";
+    "SELECT id, pilot, start_ms, end_ms, cash_start, cash_end, trades, income, expenses, trade_profit, cargo_lost,"
+    " unknown_sales, play_ms FROM sessions";
 const char* const kTradeColumns =
-    "SELECT id, at_ms, pilot, kind, commodity, units, unit_price, local_price, value, profit, place FROM trades";
+    "SELECT id, at_ms, pilot, kind, commodity, units, unit_price, local_price, value, profit, place, value_known"
+    " FROM trades";
 
 SessionRow ReadSession(const Stmt& s) {
   SessionRow r;
@@ -132,6 +147,9 @@ SessionRow ReadSession(const Stmt& s) {
   r.income = s.i64(7);
   r.expenses = s.i64(8);
   r.tradeProfit = s.i64(9);
+  r.cargoLost = s.i64(10);
+  r.unknownSales = s.i64(11);
+  r.playMs = s.i64(12);
   return r;
 }
 
@@ -148,7 +166,31 @@ TradeRow ReadTrade(const Stmt& s) {
   r.value = s.i64(8);
   if (!s.isNull(9)) r.profit = s.i64(9);
   r.place = s.text(10);
+  r.valueKnown = s.i64(11) != 0;
   return r;
+}
+
+// A path as a file: URI's path: percent-encoded where a URI would read it otherwise.
+std::string UriPath(const std::string& path) {
+  std::string out;
+  for (const char ch : path) {
+    const auto c = static_cast<unsigned char>(ch);
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                       c == '/' || c == '-' || c == '_' || c == '.' || c == '~' || c == ':';
+    if (plain) {
+      out += ch;
+    } else if (c == '\\') {
+      out += '/';
+    } else {
+      static const char* const kHex = "0123456789ABCDEF";
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  // Windows: "C:/..." is written "/C:/..." in a URI.
+  if (out.size() > 1 && out[1] == ':') out.insert(out.begin(), '/');
+  return out;
 }
 
 bool Damaged(int code) {
@@ -158,15 +200,13 @@ bool Damaged(int code) {
 
 }  // namespace
 
-std::optional<double> SessionRow::netPerHour() const {
-  if (durationMs() <= 0) return std::nullopt;
-  return static_cast<double>(net()) * 3600000.0 / static_cast<double>(durationMs());
+std::optional<double> PerHour(int64_t amount, int64_t playMs) {
+  if (playMs < kMinPerHourMs) return std::nullopt;
+  return static_cast<double>(amount) * 3600000.0 / static_cast<double>(playMs);
 }
 
-std::optional<double> Period::netPerHour() const {
-  if (playMs <= 0) return std::nullopt;
-  return static_cast<double>(net) * 3600000.0 / static_cast<double>(playMs);
-}
+std::optional<double> SessionRow::netPerHour() const { return PerHour(net(), playMs); }
+std::optional<double> SessionRow::profitPerHour() const { return PerHour(profit(), playMs); }
 
 LedgerDb::~LedgerDb() { close(); }
 
@@ -239,6 +279,19 @@ OpenReport LedgerDb::open(const std::string& path, const std::string& stamp, int
       code = SQLITE_OK;
     }
   }
+  if (code == SQLITE_OK && !damaged && existed && sqlite3_db_readonly(fDb, "main") == 1) {
+    // A file, folder or medium that cannot be written: read what there is, write nothing.
+    std::string why;
+    Stmt version(fDb, "PRAGMA user_version");
+    if (version.step() == SQLITE_ROW && version.i64(0) == kSchemaVersion) {
+      report.result = OpenReport::Result::ReadOnly;
+      report.error = "the ledger cannot be written (read-only)";
+      return report;
+    }
+    report.error = "the ledger cannot be written (read-only) and has another schema";
+    close();
+    return report;
+  }
   if (code == SQLITE_OK && !damaged) {
     // WAL: a reader (orbitra-cli, the window) never waits for the writer, and a commit costs no
     // sync of the whole file; NORMAL keeps it safe from corruption at a crash, losing at most the
@@ -293,18 +346,31 @@ OpenReport LedgerDb::open(const std::string& path, const std::string& stamp, int
 }
 
 bool LedgerDb::openReadOnly(const std::string& path, std::string& error) {
+  namespace fs = std::filesystem;
   close();
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(PathFromUtf8(path), ec)) {
+  if (!fs::is_regular_file(PathFromUtf8(path), ec)) {
     error = "no ledger at " + path;
     return false;
   }
-  if (sqlite3_open_v2(path.c_str(), &fDb, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+  // Without a write-ahead log nobody is writing the ledger and all of it is in the file: read it
+  // as it is, so that no -wal or -shm file is made (and left behind: a reader cannot remove them).
+  const bool logged = fs::exists(PathFromUtf8(path + "-wal"), ec);
+  auto openAs = [&](bool immutable) {
+    close();
+    const std::string uri = "file:" + UriPath(path) + (immutable ? "?mode=ro&immutable=1" : "?mode=ro");
+    if (sqlite3_open_v2(uri.c_str(), &fDb, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) return false;
+    sqlite3_busy_timeout(fDb, 2000);
+    Stmt s(fDb, "PRAGMA user_version");
+    return s.step() == SQLITE_ROW;
+  };
+  // A log that is there but cannot be shared (a folder or medium that cannot be written): the
+  // file as it is, without what the log holds.
+  if (!openAs(!logged) && (!logged || !openAs(true))) {
     error = lastError();
     close();
     return false;
   }
-  sqlite3_busy_timeout(fDb, 2000);
   Stmt s(fDb, "PRAGMA user_version");
   if (s.step() != SQLITE_ROW) {
     error = lastError();
@@ -326,6 +392,8 @@ bool LedgerDb::openReadOnly(const std::string& path, std::string& error) {
   return true;
 }
 
+bool LedgerDb::isReadOnly() const { return fDb && sqlite3_db_readonly(fDb, "main") == 1; }
+
 int64_t LedgerDb::writeEvent(const EventRecord& e) {
   if (!fDb || !e.attribution) return 0;
   const Attribution& a = *e.attribution;
@@ -341,44 +409,45 @@ int64_t LedgerDb::writeEvent(const EventRecord& e) {
     if (!s.bind(1, e.pilot).bind(2, e.atMs).bind(3, e.cashBefore).run()) return fail();
     session = sqlite3_last_insert_rowid(fDb);
   }
-  int64_t trades = 0, profit = 0;
+  int64_t trades = 0, profit = 0, lost = 0, unknownSales = 0;
   std::string prices;
   for (const CargoLine& l : a.lines) {
     if (l.kind == LineKind::Buy || l.kind == LineKind::Sell) ++trades;
-    if (l.profit) profit += *l.profit;
+    if (l.kind == LineKind::Sell && l.profit) profit += *l.profit;
+    if (l.kind == LineKind::Sell && !l.profit) ++unknownSales;
+    if (l.kind == LineKind::Lost && l.valueKnown) lost += l.value;
     if (!prices.empty()) prices += ',';
     prices += l.commodity + '=' + std::to_string(l.localPrice);
   }
   {
-    Stmt s(
-        kept("UPDATE sessions SET end_ms = ?2, cash_end = ?3, trades = trades + ?4, income = income + ?5,"
-             " expenses = expenses + ?6, trade_profit = trade_profit + ?7 WHERE id = ?1"));
-    if (!s.bind(1, session)
-             .bind(2, e.atMs)
-             .bind(3, e.cashAfter)
-             .bind(4, trades)
-             .bind(5, a.income)
-             .bind(6, a.expenses)
-             .bind(7, profit)
-             .run())
-      return fail();
-  }
-  int64_t event = 0;
-  {
-    Stmt s(
-        kept("INSERT INTO events(at_ms, session_id, pilot, kind, cash_before, cash_after, bays_before, bays_after,"
-             " sector, position, prices) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)"));
-    s.bind(1, e.atMs).bind(2, session).bind(3, e.pilot).bind(4, std::string(EventKindName(a.kind)));
-    s.bind(5, e.cashBefore).bind(6, e.cashAfter).bind(7, BaysText(e.baysBefore)).bind(8, BaysText(e.baysAfter));
-    s.bind(9, e.sector).bind(10, e.position).bind(11, prices);
+    Stmt s(kept("UPDATE sessions SET end_ms = ?2, cash_end = ?3, trades = trades + ?4, income = income + ?5,"
+                " expenses = expenses + ?6, trade_profit = trade_profit + ?7, cargo_lost = cargo_lost + ?8,"
+                " unknown_sales = unknown_sales + ?9, play_ms = play_ms + ?10 WHERE id = ?1"));
+    s.bind(1, session).bind(2, e.atMs).bind(3, e.cashAfter).bind(4, trades).bind(5, a.income).bind(6, a.expenses);
+    s.bind(7, profit).bind(8, lost).bind(9, unknownSales).bind(10, std::max<int64_t>(e.playMs, 0));
     if (!s.run()) return fail();
-    event = sqlite3_last_insert_rowid(fDb);
   }
+  // The trades' part of the cash and what remains of it (a bounty, a repair in the same poll) are
+  // two events: each figure adds up on its own.
+  const bool split = !a.lines.empty() && a.tradeCash != a.cashChange;
+  const int64_t tradeCashAfter = split ? e.cashBefore + a.tradeCash : e.cashAfter;
+  auto insertEvent = [&](const char* kind, int64_t before, int64_t after) -> int64_t {
+    Stmt s(kept("INSERT INTO events(at_ms, session_id, pilot, kind, cash_before, cash_after, bays_before, bays_after,"
+                " sector, position, prices) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)"));
+    s.bind(1, e.atMs).bind(2, session).bind(3, e.pilot).bind(4, std::string(kind));
+    s.bind(5, before).bind(6, after).bind(7, BaysText(e.baysBefore)).bind(8, BaysText(e.baysAfter));
+    s.bind(9, e.sector).bind(10, e.position).bind(11, prices);
+    return s.run() ? sqlite3_last_insert_rowid(fDb) : 0;
+  };
+  const int64_t event = insertEvent(EventKindName(a.kind), e.cashBefore, tradeCashAfter);
+  if (event == 0) return fail();
+  if (split && insertEvent(a.cashChange - a.tradeCash > 0 ? "income" : "expense", tradeCashAfter, e.cashAfter) == 0)
+    return fail();
   for (const CargoLine& l : a.lines) {
-    if (l.kind != LineKind::Buy && l.kind != LineKind::Sell) continue;
+    if (l.kind == LineKind::In) continue;
     Stmt s(kept(
         "INSERT INTO trades(event_id, at_ms, pilot, kind, commodity, units, unit_price, local_price, value, profit,"
-        " place) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)"));
+        " place, value_known) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)"));
     s.bind(1, event).bind(2, e.atMs).bind(3, e.pilot).bind(4, std::string(LineKindName(l.kind)));
     s.bind(5, l.commodity).bind(6, l.units).bind(7, l.unitPrice);
     if (l.localPrice >= 0)
@@ -390,7 +459,7 @@ int64_t LedgerDb::writeEvent(const EventRecord& e) {
       s.bind(10, *l.profit);
     else
       s.bindNull(10);
-    s.bind(11, e.sector);
+    s.bind(11, e.sector).bind(12, static_cast<int64_t>(l.valueKnown ? 1 : 0));
     if (!s.run()) return fail();
   }
   for (const auto& [code, h] : a.holdings) {
@@ -505,6 +574,15 @@ Period LedgerDb::period(const Filter& f, int64_t fromMs, int64_t toMs) {
     if (s.step() == SQLITE_ROW) p.net = s.i64(0);
   }
   {
+    // Sales of known cost and cargo lost carry their profit (a loss: minus its cost).
+    Stmt s(fDb,
+           "SELECT COALESCE(SUM(profit), 0) FROM trades WHERE kind IN ('sell', 'lost') AND at_ms >= ?2 AND at_ms < ?3" +
+               pilot);
+    BindFilter(s, Filter{f.pilot, fromMs});
+    s.bind(3, toMs);
+    if (s.step() == SQLITE_ROW) p.profit = s.i64(0);
+  }
+  {
     // Sessions are found by their start; none lasts longer than a week of play in one piece.
     Stmt s(fDb,
            "SELECT COALESCE(SUM(MAX(0, MIN(end_ms, ?3) - MAX(start_ms, ?2))), 0) FROM sessions"
@@ -515,6 +593,28 @@ Period LedgerDb::period(const Filter& f, int64_t fromMs, int64_t toMs) {
     if (s.step() == SQLITE_ROW) p.playMs = s.i64(0);
   }
   return p;
+}
+
+std::vector<LedgerDb::DayFigures> LedgerDb::perDay(const Filter& f, const std::vector<int64_t>& bounds) {
+  std::vector<DayFigures> out;
+  if (!fDb || bounds.size() < 2) return out;
+  const std::string pilot = f.pilot.empty() ? "" : " AND pilot = ?1";
+  Stmt net(fDb, "SELECT COALESCE(SUM(cash_after - cash_before), 0) FROM events WHERE at_ms >= ?2 AND at_ms < ?3" + pilot);
+  Stmt profit(fDb,
+              "SELECT COALESCE(SUM(profit), 0) FROM trades WHERE kind IN ('sell', 'lost') AND at_ms >= ?2 AND at_ms < ?3" +
+                  pilot);
+  for (size_t i = 0; i + 1 < bounds.size(); ++i) {
+    DayFigures d;
+    d.startMs = bounds[i];
+    for (Stmt* s : {&net, &profit}) {
+      BindFilter(*s, Filter{f.pilot, bounds[i]});
+      s->bind(3, bounds[i + 1]);
+      if (s->step() == SQLITE_ROW) (s == &net ? d.net : d.profit) = s->i64(0);
+      s->reset();
+    }
+    out.push_back(d);
+  }
+  return out;
 }
 
 std::vector<std::pair<int64_t, int64_t>> LedgerDb::netPerDay(const Filter& f, int64_t fromMs, int offsetSeconds) {

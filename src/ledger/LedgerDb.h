@@ -17,11 +17,12 @@ struct sqlite3_stmt;
 
 namespace orbitra::ledger {
 
-inline constexpr int kSchemaVersion = 2;
+inline constexpr int kSchemaVersion = 3;
 inline constexpr const char* kLedgerFileName = "Ledger.sqlite";
 
 struct OpenReport {
-  enum class Result { Opened, Created, SetAside, Failed };
+  // ReadOnly: open to read, but nothing can be written (a read-only file, folder or medium).
+  enum class Result { Opened, Created, SetAside, ReadOnly, Failed };
   Result result = Result::Failed;
   std::string setAsideTo;  // SetAside: where the damaged file went
   std::string error;       // Failed or SetAside: what was wrong
@@ -33,22 +34,34 @@ struct SessionRow {
   int64_t startMs = 0, endMs = 0;
   int64_t cashStart = 0, cashEnd = 0;
   int64_t trades = 0, income = 0, expenses = 0;
-  int64_t tradeProfit = 0;  // the profit of the sales whose cost was known
+  int64_t tradeProfit = 0;   // the profit of the sales whose cost was known
+  int64_t cargoLost = 0;     // what the cargo lost without money had cost
+  int64_t unknownSales = 0;  // sales whose profit is not known
+  int64_t playMs = 0;        // by the monotonic clock: never negative, whatever the wall clock did
+  // Cash net: what the cash did. Profit: sales minus the cost of what was sold minus cargo lost.
   int64_t net() const { return cashEnd - cashStart; }
-  int64_t durationMs() const { return endMs - startMs; }
-  std::optional<double> netPerHour() const;  // none for a session without duration
+  int64_t profit() const { return tradeProfit - cargoLost; }
+  int64_t durationMs() const { return playMs; }
+  // Per hour only over kMinPerHourMs of play or more; none below.
+  std::optional<double> netPerHour() const;
+  std::optional<double> profitPerHour() const;
 };
+
+// A figure per hour over less play than this says nothing (a lucky minute is not a rate).
+inline constexpr int64_t kMinPerHourMs = 10 * 60 * 1000;
+std::optional<double> PerHour(int64_t amount, int64_t playMs);
 
 struct TradeRow {
   int64_t id = 0;
   int64_t atMs = 0;
   std::string pilot;
-  std::string kind;  // "buy" or "sell"
+  std::string kind;  // "buy", "sell" or "lost" (units gone without money, at their average cost)
   std::string commodity;
   int64_t units = 0;
   double unitPrice = 0;
   int32_t localPrice = -1;
   int64_t value = 0;
+  bool valueKnown = true;  // false: the poll's cash could not be told apart between its trades
   std::optional<int64_t> profit;
   std::string place;
 };
@@ -61,8 +74,10 @@ struct Filter {
 
 struct Period {
   int64_t net = 0;
+  int64_t profit = 0;  // the known profit of the sales, minus the cargo lost
   int64_t playMs = 0;  // the part of the sessions inside the period
-  std::optional<double> netPerHour() const;
+  std::optional<double> netPerHour() const { return PerHour(net, playMs); }
+  std::optional<double> profitPerHour() const { return PerHour(profit, playMs); }
 };
 
 // One recorded change, as the recorder writes it.
@@ -76,6 +91,7 @@ struct EventRecord {
   // The session it belongs to: 0 starts a new one (and closes closeSession, when not 0).
   int64_t sessionId = 0;
   int64_t closeSession = 0;
+  int64_t playMs = 0;  // the play it adds to its session, by the monotonic clock
 };
 
 class LedgerDb {
@@ -89,8 +105,11 @@ class LedgerDb {
   // database or fails its check is renamed aside (path + ".damaged-" + stamp) and a new one is
   // started; nothing is ever deleted. busyMs: how long a write may wait for a lock.
   OpenReport open(const std::string& path, const std::string& stamp, int busyMs = 5);
-  // Opens an existing database to read only (orbitra-cli): false with error when it cannot.
+  // Opens an existing database to read only (orbitra-cli): false with error when it cannot. It
+  // leaves no file behind: a ledger without a write-ahead log (no Orbitra writing it) is read as
+  // an immutable file, and so is one whose journal files cannot be made (read-only media).
   bool openReadOnly(const std::string& path, std::string& error);
+  bool isReadOnly() const;
   bool isOpen() const { return fDb != nullptr; }
   void close();
   sqlite3* handle() const { return fDb; }
@@ -119,6 +138,14 @@ class LedgerDb {
   // Net per day from fromMs on: (day start in ms UTC, net); days are shifted by offsetSeconds (the
   // local time's distance from UTC), and only days with changes are given.
   std::vector<std::pair<int64_t, int64_t>> netPerDay(const Filter& f, int64_t fromMs, int offsetSeconds);
+  // Net and profit of each of the days given by their bounds (ms UTC, each day's own start, the
+  // last bound the end of the last day): local days, each with its own offset from UTC.
+  struct DayFigures {
+    int64_t startMs = 0;
+    int64_t net = 0;
+    int64_t profit = 0;
+  };
+  std::vector<DayFigures> perDay(const Filter& f, const std::vector<int64_t>& bounds);
   // The profit of the sales from fromMs on whose cost was known, by commodity, largest first.
   std::vector<std::pair<std::string, int64_t>> profitByCommodity(const Filter& f, int64_t fromMs);
 

@@ -1,5 +1,6 @@
 #include "ledger/LedgerFeature.h"
 
+#include "backup/BackupCare.h"
 #include "gamedata/uGameData.h"
 #include "ledger/LedgerWindow.h"
 #include "resources/ImageLists.h"
@@ -39,6 +40,7 @@ ledger::Snapshot snapshotOf(const PollOutcome& o) {
   const rData& d = o.data;
   ledger::Snapshot s;
   s.atMs = o.polledAtMs;
+  s.fileModifiedMs = o.fileModifiedMs;
   s.pilot = ledger::Utf8FromGame(d.Player.PilotName);
   s.cash = d.Player.Cash;
   for (size_t i = 0; i < s.bays.size(); ++i) {
@@ -72,6 +74,10 @@ LedgerFeature::LedgerFeature(TfrmMain& main) : QObject(&main), fMain(main) {
     main.ShowNotifier(QStringLiteral("Trading Ledger"),
                       QStringLiteral("The ledger was damaged and has been set aside as %1. A new ledger was started.")
                           .arg(QDir(main.dataFolder()).relativeFilePath(QString::fromStdString(report.setAsideTo))));
+  } else if (report.result == ledger::OpenReport::Result::ReadOnly) {
+    main.ShowNotifier(QStringLiteral("Trading Ledger"),
+                      QStringLiteral("The ledger is read-only: it can be read, but trades are not recorded in this "
+                                     "run until it can be written."));
   } else if (report.result == ledger::OpenReport::Result::Failed) {
     main.ShowNotifier(QStringLiteral("Trading Ledger"),
                       QStringLiteral("The ledger cannot be opened (%1): trades are not recorded in this run.")
@@ -103,7 +109,17 @@ LedgerFeature::~LedgerFeature() {
 
 void LedgerFeature::polled(const PollOutcome& outcome) {
   if (fFinished) return;
-  if (fLastSeen && fLastPilot == outcome.data.Player.PilotName && sameCashAndHold(*fLastSeen, outcome.data)) return;
+  // An unchanged poll matters only while half a trade waits for its other half or a change waits
+  // to be written.
+  // A rewrite of the file is the game at work: the session goes on while it lasts.
+  const bool waiting = fRecorder.holding() || fRecorder.queued() > 0;
+  const bool rewritten = fLastSeen && outcome.fileModifiedMs != fLastSeen->fileModifiedMs;
+  if (!waiting && !rewritten && fLastSeen && fLastPilot == outcome.data.Player.PilotName &&
+      sameCashAndHold(*fLastSeen, outcome.data))
+    return;
+  // The after-flight backup's idle time tells a run of the game from the next.
+  if (fMain.fBackupCare)
+    fRecorder.setIdleMs(int64_t{fMain.fBackupCare->settings().afterFlightIdleMinutes} * 60 * 1000);
   fLastSeen = snapshotOf(outcome);
   fLastPilot = outcome.data.Player.PilotName;
   fQueue.push_back(*fLastSeen);
@@ -118,7 +134,24 @@ void LedgerFeature::flush() {
   bool any = false;
   std::vector<ledger::Snapshot> queue;
   queue.swap(fQueue);
-  for (const ledger::Snapshot& s : queue) any = fRecorder.observe(s) == ledger::Recorder::Result::Recorded || any;
+  bool queued = false;
+  for (const ledger::Snapshot& s : queue) {
+    const ledger::Recorder::Result r = fRecorder.observe(s);
+    any = r == ledger::Recorder::Result::Recorded || any;
+    queued = r == ledger::Recorder::Result::Queued || queued;
+  }
+  if (queued && !fWriteFailureShown) {
+    // Once a run: the changes wait in memory and are written when the ledger can take them.
+    fWriteFailureShown = true;
+    fMain.ShowNotifier(QStringLiteral("Trading Ledger"),
+                       QStringLiteral("The ledger cannot be written just now (%1). Changes are kept and written "
+                                      "when it can be.")
+                           .arg(QString::fromStdString(fDb.lastError())));
+  }
+  if (fWindow) {
+    fWindow->setDropped(fRecorder.dropped());
+    showHold();
+  }
   if (!any) return;
   fQuiet->start();
   Q_EMIT recorded();
@@ -128,10 +161,21 @@ void LedgerFeature::finish() {
   if (fFinished) return;
   flush();
   fRecorder.end();
-  fDb.checkpoint();
   fQuiet->stop();
   fFinished = true;
   if (fWindow) fWindow->hide();
+  // The last connection's close copies the log into the file and removes the -wal and -shm files.
+  fDb.close();
+}
+
+void LedgerFeature::showHold() {
+  if (!fWindow) return;
+  if (!fLastSeen) {
+    fWindow->setHold(QString(), {});
+    return;
+  }
+  fWindow->setHold(QString::fromStdString(fLastSeen->pilot),
+                   ledger::HoldView(fLastSeen->bays, fRecorder.heldBy(fLastSeen->pilot), fLastSeen->localPrices));
 }
 
 void LedgerFeature::showWindow() {
@@ -140,6 +184,8 @@ void LedgerFeature::showWindow() {
     fWindow->setAttribute(Qt::WA_DeleteOnClose);
     connect(this, &LedgerFeature::recorded, fWindow, &LedgerWindow::refresh);
   }
+  fWindow->setDropped(fRecorder.dropped());
+  showHold();
   fWindow->show();
   fWindow->raise();
   fWindow->activateWindow();
@@ -152,16 +198,22 @@ namespace orbitra {
 std::optional<QByteArray> LedgerFeature::summaryJson() {
   if (!fDb.isOpen()) return std::nullopt;
   const LedgerSummary summary = SummarizeLedger(fDb, {}, fMain.platform().now());
-  const auto figures = [](int64_t net, std::optional<double> perHour) {
-    QJsonObject o{{QStringLiteral("profit"), static_cast<double>(net)}};
-    o.insert(QStringLiteral("profitPerHour"), perHour ? QJsonValue(std::round(*perHour)) : QJsonValue());
+  const auto perHour = [](std::optional<double> v) { return v ? QJsonValue(std::round(*v)) : QJsonValue(); };
+  const auto figures = [&perHour](int64_t net, std::optional<double> netPerHour, int64_t profit,
+                                  std::optional<double> profitPerHour) {
+    QJsonObject o{{QStringLiteral("net"), static_cast<double>(net)},
+                  {QStringLiteral("profit"), static_cast<double>(profit)}};
+    o.insert(QStringLiteral("netPerHour"), perHour(netPerHour));
+    o.insert(QStringLiteral("profitPerHour"), perHour(profitPerHour));
     return o;
   };
-  QJsonObject root{{QStringLiteral("today"), figures(summary.today.net, summary.today.netPerHour())},
-                   {QStringLiteral("week"), figures(summary.week.net, summary.week.netPerHour())}};
-  root.insert(
-      QStringLiteral("session"),
-      summary.session ? QJsonValue(figures(summary.session->net(), summary.session->netPerHour())) : QJsonValue());
+  const auto period = [&figures](const ledger::Period& p) {
+    return figures(p.net, p.netPerHour(), p.profit, p.profitPerHour());
+  };
+  QJsonObject root{{QStringLiteral("today"), period(summary.today)}, {QStringLiteral("week"), period(summary.week)}};
+  const auto& s = summary.session;
+  root.insert(QStringLiteral("session"),
+              s ? QJsonValue(figures(s->net(), s->netPerHour(), s->profit(), s->profitPerHour())) : QJsonValue());
   return QJsonDocument(root).toJson(QJsonDocument::Compact) + '\n';
 }
 

@@ -41,9 +41,11 @@ class LedgerFeature : public QObject {
   // Orbitra ends: the queue is written and the session ends.
   void finish();
   void showWindow();
+  void showHold();
   // Today, this week and the latest session as the second screen's page reads them:
-  // {"today":{"profit":N,"profitPerHour":N|null},"week":{...},"session":{...}|null}; none while
-  // the ledger is not open.
+  // {"today":{"net":N,"profit":N,"netPerHour":N|null,"profitPerHour":N|null},"week":{...},
+  // "session":{...}|null}; none while the ledger is not open. net is the cash's change, profit
+  // what the sales made over their cost, less cargo lost.
   std::optional<QByteArray> summaryJson();
 
  Q_SIGNALS:
@@ -58,6 +60,7 @@ class LedgerFeature : public QObject {
   std::string fLastPilot;  // as the game wrote it
   bool fFlushScheduled = false;
   bool fFinished = false;
+  bool fWriteFailureShown = false;
   QTimer* fQuiet = nullptr;  // a minute without a change: the log is checkpointed
   QAction* fAction = nullptr;
   QPointer<LedgerWindow> fWindow;

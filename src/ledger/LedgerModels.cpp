@@ -30,6 +30,11 @@ QString duration(int64_t ms) {
   return QStringLiteral("%1:%2").arg(minutes / 60).arg(minutes % 60, 2, 10, QLatin1Char('0'));
 }
 
+// A rate over too little play is none: a dash, not a number.
+QString perHour(std::optional<double> v) {
+  return v ? ledgerMoney(std::llround(*v), true) + QStringLiteral("/h") : QStringLiteral("\u2013");
+}
+
 QVariant alignRight(int role) {
   return role == Qt::TextAlignmentRole ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter)) : QVariant();
 }
@@ -59,23 +64,30 @@ QVariant LedgerSessionsModel::data(const QModelIndex& index, int role) const {
     case Net:
       return ledgerMoney(s->net(), true);
     case NetPerHour:
-      if (const auto perHour = s->netPerHour()) return ledgerMoney(std::llround(*perHour), true) + QStringLiteral("/h");
-      return QStringLiteral("-");
+      return perHour(s->netPerHour());
     case Trades:
       return QString::number(s->trades);
     case Income:
       return ledgerMoney(s->income);
     case Expenses:
       return ledgerMoney(s->expenses);
+    case Profit:
+      return ledgerMoney(s->profit(), true);
+    case ProfitPerHour:
+      return perHour(s->profitPerHour());
+    case UnknownSales:
+      if (s->unknownSales == 0) return QString();
+      return s->unknownSales == 1 ? QStringLiteral("1 sale of unknown cost")
+                                  : QStringLiteral("%1 sales of unknown cost").arg(s->unknownSales);
   }
   return {};
 }
 
 QVariant LedgerSessionsModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
-  static const char* const kNames[ColumnCount] = {"Start",         "End",         "Pilot",   "Played",
-                                                  "Cash at Start", "Cash at End", "Net",     "Net per Hour",
-                                                  "Trades",        "Income",      "Expenses"};
+  static const char* const kNames[ColumnCount] = {
+      "Start",  "End",      "Pilot",  "Played",          "Cash at Start", "Cash at End", "Net", "Net per Hour",
+      "Trades", "Income",   "Expenses", "Profit",        "Profit per Hour", "Unknown Cost"};
   return section >= 0 && section < ColumnCount ? QString::fromLatin1(kNames[section]) : QVariant();
 }
 
@@ -90,8 +102,9 @@ QVariant LedgerTradesModel::data(const QModelIndex& index, int role) const {
   }
   if (role == Qt::TextAlignmentRole && c >= Units && c <= Profit) return alignRight(role);
   const bool sale = t->kind == "sell";
-  if (role == Qt::ToolTipRole && c == Profit && sale && !t->profit)
-    return QStringLiteral("Bought before the ledger saw it: the profit is not known");
+  const bool lost = t->kind == "lost";
+  if (role == Qt::ToolTipRole && c == Profit && (sale || lost) && !t->profit)
+    return QStringLiteral("Bought before the ledger saw it, or at a price it could not tell: the profit is not known");
   if (role != Qt::DisplayRole) return {};
   switch (c) {
     case Time:
@@ -99,16 +112,17 @@ QVariant LedgerTradesModel::data(const QModelIndex& index, int role) const {
     case Commodity:
       return QString::fromStdString(CommodityName(t->commodity));
     case Kind:
-      return t->kind == "buy" ? QStringLiteral("Bought") : QStringLiteral("Sold");
+      return t->kind == "buy" ? QStringLiteral("Bought") : lost ? QStringLiteral("Lost") : QStringLiteral("Sold");
     case Units:
       return QString::number(t->units);
     case UnitPrice:
+      if (!t->valueKnown) return QStringLiteral("?");
       return QLocale(QLocale::English).toString(t->unitPrice, 'f', 2) + QStringLiteral(" cr");
     case Value:
-      return ledgerMoney(t->value);
+      return t->valueKnown ? ledgerMoney(t->value) : QStringLiteral("?");
     case Profit:
       // A purchase has no profit of its own; a sale of units bought before the ledger has one nobody knows.
-      if (!sale) return QString();
+      if (!sale && !lost) return QString();
       return t->profit ? ledgerMoney(*t->profit, true) : QStringLiteral("?");
     case Where:
       return QString::fromStdString(t->place);

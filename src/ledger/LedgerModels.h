@@ -69,6 +69,9 @@ class LedgerSessionsModel : public LedgerPagedModel<ledger::SessionRow> {
     Trades,
     Income,
     Expenses,
+    Profit,
+    ProfitPerHour,
+    UnknownSales,
     ColumnCount
   };
   using LedgerPagedModel::LedgerPagedModel;

@@ -19,12 +19,16 @@
 #include <QHeaderView>
 #include <QHorizontalBarSeries>
 #include <QLabel>
+#include <QLocale>
+#include <QLineSeries>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <QValueAxis>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 
@@ -82,10 +86,12 @@ QTableView* makeView(QAbstractItemModel* model, const char* name, QWidget* paren
   return view;
 }
 
-QString summaryText(const QString& caption, int64_t net, std::optional<double> perHour) {
-  QString text = caption + QStringLiteral(": ") + ledgerMoney(net, true);
-  if (perHour) text += QStringLiteral("  (") + ledgerMoney(std::llround(*perHour), true) + QStringLiteral("/h)");
-  return text;
+// "Today: profit +2,000 cr (+8,000 cr/h), net +4,000 cr": profit (sales over their cost, less
+// cargo lost) and the cash net are two figures; a rate over less than ten minutes of play is "–".
+QString summaryText(const QString& caption, int64_t profit, std::optional<double> perHour, int64_t net) {
+  const QString rate = perHour ? ledgerMoney(std::llround(*perHour), true) : QStringLiteral("\u2013 cr");
+  return caption + QStringLiteral(": profit ") + ledgerMoney(profit, true) + QStringLiteral(" (") + rate +
+         QStringLiteral("/h), net ") + ledgerMoney(net, true);
 }
 
 }  // namespace
@@ -129,6 +135,10 @@ LedgerWindow::LedgerWindow(ledger::LedgerDb& db, Platform& platform, QWidget* pa
     strip->addWidget(fSummary[i], 1);
   }
   layout->addLayout(strip);
+  fDropped = new QLabel(this);
+  fDropped->setObjectName(QStringLiteral("stLedgerDropped"));
+  fDropped->hide();
+  layout->addWidget(fDropped);
 
   fSessions = new LedgerSessionsModel(fDb, this);
   fTrades = new LedgerTradesModel(fDb, this);
@@ -145,11 +155,24 @@ LedgerWindow::LedgerWindow(ledger::LedgerDb& db, Platform& platform, QWidget* pa
   auto* charts = new QWidget(fTabs);
   auto* chartsLayout = new QHBoxLayout(charts);
   chartsLayout->setContentsMargins(0, 0, 0, 0);
-  fDayChart = makeChart(QStringLiteral("Net per Day, Last 30 Days"));
+  fDayChart = makeChart(QStringLiteral("Net and Profit per Day, Last 30 Days"));
   fCommodityChart = makeChart(QStringLiteral("Profit by Commodity, Last 30 Days"));
   chartsLayout->addWidget(makeChartView(fDayChart, "chrtLedgerDays", charts), 3);
   chartsLayout->addWidget(makeChartView(fCommodityChart, "chrtLedgerCommodities", charts), 2);
   fTabs->addTab(charts, QStringLiteral("Charts"));
+  auto* holdPage = new QWidget(fTabs);
+  auto* holdLayout = new QVBoxLayout(holdPage);
+  holdLayout->setContentsMargins(0, 0, 0, 0);
+  fHoldPilot = new QLabel(holdPage);
+  fHoldPilot->setObjectName(QStringLiteral("stLedgerHoldPilot"));
+  holdLayout->addWidget(fHoldPilot);
+  fHold = new QStandardItemModel(0, 5, this);
+  fHold->setHorizontalHeaderLabels({QStringLiteral("Commodity"), QStringLiteral("Units"), QStringLiteral("Average Cost"),
+                                    QStringLiteral("Value Here"), QStringLiteral("Unrealised Profit")});
+  QTableView* holdView = makeView(fHold, "lvLedgerHold", holdPage);
+  holdView->setColumnWidth(0, 190);
+  holdLayout->addWidget(holdView, 1);
+  fTabs->addTab(holdPage, QStringLiteral("Hold"));
   layout->addWidget(fTabs, 1);
 
   connect(fPilot, &QComboBox::currentIndexChanged, this, &LedgerWindow::refresh);
@@ -195,10 +218,13 @@ LedgerSummary SummarizeLedger(ledger::LedgerDb& db, const ledger::Filter& filter
 
 void LedgerWindow::refreshSummary() {
   const LedgerSummary summary = SummarizeLedger(fDb, filter(), fPlatform.now());
-  fSummary[0]->setText(summaryText(QStringLiteral("Today"), summary.today.net, summary.today.netPerHour()));
-  fSummary[1]->setText(summaryText(QStringLiteral("This Week"), summary.week.net, summary.week.netPerHour()));
+  const auto period = [](const QString& caption, const ledger::Period& p) {
+    return summaryText(caption, p.profit, p.profitPerHour(), p.net);
+  };
+  fSummary[0]->setText(period(QStringLiteral("Today"), summary.today));
+  fSummary[1]->setText(period(QStringLiteral("This Week"), summary.week));
   if (const auto& s = summary.session)
-    fSummary[2]->setText(summaryText(QStringLiteral("This Session"), s->net(), s->netPerHour()));
+    fSummary[2]->setText(summaryText(QStringLiteral("This Session"), s->profit(), s->profitPerHour(), s->net()));
   else
     fSummary[2]->setText(QStringLiteral("This Session: -"));
 }
@@ -208,27 +234,32 @@ void LedgerWindow::refreshCharts() {
   const QDateTime now = fPlatform.now();
   const QDate first = now.date().addDays(-29);
   const int64_t fromMs = first.startOfDay().toMSecsSinceEpoch();
-  const int offset = now.offsetFromUtc();
 
-  // Net per day: one bar for each of the 30 days, gains green and losses red.
+  // Net per day: one bar for each of the 30 local days (each with its own offset from UTC, so a
+  // change of daylight saving moves no change to another day), gains green and losses red; the
+  // day's profit as a line over them.
   fDayChart->removeAllSeries();
   for (QAbstractAxis* a : fDayChart->axes()) fDayChart->removeAxis(a), delete a;
-  std::map<int64_t, int64_t> perDay;
-  for (const auto& [dayMs, net] : fDb.netPerDay(f, fromMs, offset)) perDay[dayMs] = net;
+  std::vector<int64_t> bounds;
+  for (int i = 0; i <= 30; ++i) bounds.push_back(first.addDays(i).startOfDay().toMSecsSinceEpoch());
+  const std::vector<ledger::LedgerDb::DayFigures> days = fDb.perDay(f, bounds);
   auto* gains = new QBarSet(QStringLiteral("Gain"));
   auto* losses = new QBarSet(QStringLiteral("Loss"));
   gains->setColor(QColor(60, 200, 90));
   losses->setColor(QColor(220, 60, 60));
+  auto* profitLine = new QLineSeries;
+  profitLine->setName(QStringLiteral("Profit"));
+  profitLine->setColor(QColor(240, 190, 60));
   double low = 0, high = 0;
   for (int i = 0; i < 30; ++i) {
-    const QDate d = first.addDays(i);
-    const int64_t key = (d.startOfDay(Qt::UTC).toMSecsSinceEpoch() / 1000 - offset) * 1000;
-    const auto it = perDay.find(key);
-    const double net = it == perDay.end() ? 0 : static_cast<double>(it->second);
+    const bool known = static_cast<size_t>(i) < days.size();
+    const double net = known ? static_cast<double>(days[static_cast<size_t>(i)].net) : 0;
+    const double profit = known ? static_cast<double>(days[static_cast<size_t>(i)].profit) : 0;
     gains->append(net > 0 ? net : 0);
     losses->append(net < 0 ? net : 0);
-    low = std::min(low, net);
-    high = std::max(high, net);
+    profitLine->append(i, profit);
+    low = std::min({low, net, profit});
+    high = std::max({high, net, profit});
   }
   auto* daySeries = new QBarSeries;
   daySeries->setBarWidth(0.9);
@@ -249,6 +280,9 @@ void LedgerWindow::refreshCharts() {
   fDayChart->addAxis(valueAxis, Qt::AlignLeft);
   daySeries->attachAxis(dayAxis);
   daySeries->attachAxis(valueAxis);
+  fDayChart->addSeries(profitLine);
+  profitLine->attachAxis(dayAxis);
+  profitLine->attachAxis(valueAxis);
 
   // Profit by commodity: the sales whose cost the ledger knows.
   fCommodityChart->removeAllSeries();
@@ -279,6 +313,31 @@ void LedgerWindow::refreshCharts() {
   fCommodityChart->addAxis(profitAxis, Qt::AlignBottom);
   commoditySeries->attachAxis(nameAxis);
   commoditySeries->attachAxis(profitAxis);
+}
+
+void LedgerWindow::setHold(const QString& pilot, const std::vector<ledger::HoldLine>& hold) {
+  fHoldPilot->setText(pilot.isEmpty() ? QStringLiteral("No pilot seen yet in this run") : pilot);
+  fHold->setRowCount(0);
+  const auto cell = [](const QString& text, bool right) {
+    auto* item = new QStandardItem(text);
+    item->setEditable(false);
+    if (right) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return item;
+  };
+  for (const ledger::HoldLine& l : hold) {
+    const QString cost = l.averageCost
+                             ? QLocale(QLocale::English).toString(*l.averageCost, 'f', 2) + QStringLiteral(" cr")
+                             : QStringLiteral("unknown");
+    fHold->appendRow({cell(QString::fromStdString(CommodityName(l.commodity)), false),
+                      cell(QString::number(l.units), true), cell(cost, true),
+                      cell(l.value ? ledgerMoney(*l.value) : QStringLiteral("\u2013"), true),
+                      cell(l.unrealised ? ledgerMoney(*l.unrealised, true) : QStringLiteral("\u2013"), true)});
+  }
+}
+
+void LedgerWindow::setDropped(int64_t dropped) {
+  fDropped->setVisible(dropped > 0);
+  fDropped->setText(QStringLiteral("%1 changes could not be written and were dropped in this run.").arg(dropped));
 }
 
 bool LedgerWindow::exportTrades() { return exportCsv(true); }

@@ -13,6 +13,7 @@
 class QComboBox;
 class QDateTime;
 class QLabel;
+class QStandardItemModel;
 class QTableView;
 class QTabWidget;
 class QChart;
@@ -40,6 +41,8 @@ class LedgerWindow : public QWidget {
   QComboBox* pilotFilter() const { return fPilot; }
   QChart* dayChart() const { return fDayChart; }
   QChart* commodityChart() const { return fCommodityChart; }
+  QStandardItemModel* holdModel() const { return fHold; }
+  QLabel* droppedLabel() const { return fDropped; }
 
  public Q_SLOTS:
   // Reads the ledger again (a change was recorded, or the pilot filter changed).
@@ -47,6 +50,10 @@ class LedgerWindow : public QWidget {
   // The file dialog, then every trade (session) of the filter as CSV; false when cancelled or not written.
   bool exportTrades();
   bool exportSessions();
+  // What is in the current pilot's hold: units, average cost, value at the local price, unrealised profit.
+  void setHold(const QString& pilot, const std::vector<ledger::HoldLine>& hold);
+  // Changes the ledger had to drop in this run (the disk full or the file locked for long).
+  void setDropped(int64_t dropped);
 
  private:
   ledger::Filter filter() const;
@@ -66,6 +73,9 @@ class LedgerWindow : public QWidget {
   LedgerTradesModel* fTrades = nullptr;
   QChart* fDayChart = nullptr;
   QChart* fCommodityChart = nullptr;
+  QStandardItemModel* fHold = nullptr;
+  QLabel* fHoldPilot = nullptr;
+  QLabel* fDropped = nullptr;
 };
 
 }  // namespace orbitra

@@ -239,6 +239,8 @@ class TestSecondScreenPage : public QObject {
     poll(100000);
     on.platform.clock = on.platform.clock.addSecs(60);
     poll(103500);  // a bounty
+    on.platform.clock = on.platform.clock.addSecs(6);
+    poll(103500);  // no cargo came with it: it is income, not half of a trade
 
     QTcpSocket client;
     client.connectToHost(QHostAddress::LocalHost, on.port);
@@ -248,8 +250,13 @@ class TestSecondScreenPage : public QObject {
     QTRY_VERIFY((answer += client.readAll()).contains("}\n"));
     QVERIFY2(answer.startsWith("HTTP/1.1 200"), answer.constData());
     const QJsonObject summary = QJsonDocument::fromJson(answer.mid(answer.indexOf("\r\n\r\n") + 4)).object();
-    for (const char* period : {"today", "week", "session"})
-      QCOMPARE(summary.value(QLatin1String(period)).toObject().value(QStringLiteral("profit")).toInteger(), 3500);
+    // A bounty is cash net, not profit: the two figures go under their own names.
+    for (const char* period : {"today", "week", "session"}) {
+      const QJsonObject figures = summary.value(QLatin1String(period)).toObject();
+      QCOMPARE(figures.value(QStringLiteral("net")).toInteger(-1), 3500);
+      QCOMPARE(figures.value(QStringLiteral("profit")).toInteger(-1), 0);
+      QVERIFY(figures.value(QStringLiteral("profitPerHour")).isNull());  // a minute is no rate
+    }
     form.FormClose();
   }
 };

@@ -14,6 +14,8 @@
 
 #include <sstream>
 
+#include <unistd.h>
+
 using namespace orbitra::ledger;
 
 namespace {
@@ -36,13 +38,13 @@ Run runCli(const QStringList& args) {
 
 constexpr int64_t kDay0 = 20000LL * 86400000;  // 2024-10-04
 
-Snapshot snap(int64_t atMs, int64_t cash, std::vector<Bay> hold, const std::string& pilot) {
+Snapshot snap(int64_t atMs, int64_t cash, std::vector<Bay> hold, const std::string& pilot, int32_t food = 100) {
   Snapshot s;
   s.atMs = atMs;
   s.pilot = pilot;
   s.cash = cash;
   for (size_t i = 0; i < hold.size(); ++i) s.bays[i] = hold[i];
-  s.localPrices = {{"FOOD", 100}, {"DIAM", 2000}};
+  s.localPrices = {{"FOOD", food}, {"DIAM", 2000}};
   s.sector = "Sector Sol";
   return s;
 }
@@ -59,6 +61,8 @@ class TestLedgerCli : public QObject {
  private Q_SLOTS:
   void initTestCase() {
     QVERIFY(fTemp.isValid());
+    // Local dates are read in the zone the test sets, for orbitra-cli too.
+    qputenv("TZ", "UTC");
     fData = fTemp.filePath(QStringLiteral("data"));
     QDir().mkpath(fData + QStringLiteral("/Database"));
     LedgerDb db;
@@ -70,7 +74,7 @@ class TestLedgerCli : public QObject {
     r.observe(snap(kDay0 + 60000, 5000, {}, kOddPilot));
     r.observe(snap(kDay0 + 86400000, 10000, {}, "Wren"));
     r.observe(snap(kDay0 + 86400000 + 1000, 9000, {{"FOOD", 10}}, "Wren"));
-    r.observe(snap(kDay0 + 86400000 + 61000, 10500, {}, "Wren"));
+    r.observe(snap(kDay0 + 86400000 + 61000, 10500, {}, "Wren", 150));
     r.end();
     // A file that is not a ledger.
     QVERIFY(orbitra::test::writeAll(fTemp.filePath(QStringLiteral("junk/Database/Ledger.sqlite")),
@@ -128,6 +132,8 @@ class TestLedgerCli : public QObject {
                                << QStringList{QString::fromStdString(kOddPilot)};
     QTest::newRow("since the second day") << QStringList{"--since", "2024-10-05"} << QStringList{"Wren", "Wren"};
     QTest::newRow("since later") << QStringList{"--since", "2024-10-06"} << QStringList{};
+    QTest::newRow("since a time with an offset")
+        << QStringList{"--since", "2024-10-05T02:00:30+02:00"} << QStringList{"Wren"};
   }
   void filters() {
     QFETCH(QStringList, args);
@@ -156,8 +162,47 @@ class TestLedgerCli : public QObject {
         QJsonDocument::fromJson(runCli({"sessions", "--data-dir", fData, "--json"}).out).array();
     QCOMPARE(sessions.size(), 2);
     QCOMPARE(sessions[1][QStringLiteral("net")].toInteger(), 500);
-    QCOMPARE(sessions[1][QStringLiteral("net_per_hour")].toInteger(), 30000);
+    QCOMPARE(sessions[1][QStringLiteral("profit")].toInteger(), 500);
+    // A minute of play is no rate: null, not +30,000 an hour.
+    QVERIFY(sessions[1][QStringLiteral("net_per_hour")].isNull());
+    QVERIFY(sessions[1][QStringLiteral("profit_per_hour")].isNull());
     QCOMPARE(sessions[1][QStringLiteral("trade_profit")].toInteger(), 500);
+    QCOMPARE(sessions[0][QStringLiteral("unknown_sales")].toInteger(), 1);
+  }
+
+  // The ledger read where nothing may be written: a folder without write permission, or a
+  // read-only mount; and where it may, no -wal or -shm file is left behind.
+  void readsFromAnywhere_data() {
+    QTest::addColumn<QString>("place");
+    QTest::newRow("a writable folder") << "writable";
+    QTest::newRow("a folder without write permission") << "no-permission";
+    QTest::newRow("a read-only mount") << "read-only-mount";
+  }
+  void readsFromAnywhere() {
+    QFETCH(QString, place);
+    const QString data = fTemp.filePath(place);
+    const QString folder = data + QStringLiteral("/Database");
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(QFile::copy(fData + QStringLiteral("/Database/Ledger.sqlite"), folder + QStringLiteral("/Ledger.sqlite")));
+    bool mounted = false;
+    if (place == QLatin1String("no-permission")) {
+      if (geteuid() == 0) QSKIP("root writes in any folder");
+      QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    } else if (place == QLatin1String("read-only-mount")) {
+      if (QProcess::execute(QStringLiteral("mount"), {"--bind", "-o", "ro", folder, folder}) != 0)
+        QSKIP("no bind mount here (it needs root)");
+      // Older mounts take the read-only flag only on a remount.
+      QProcess::execute(QStringLiteral("mount"), {"-o", "remount,bind,ro", folder});
+      mounted = true;
+    }
+    const QStringList before = QDir(folder).entryList(QDir::Files);
+    const Run r = runCli({"trades", "--data-dir", data, "--json"});
+    const QStringList after = QDir(folder).entryList(QDir::Files);
+    if (mounted) QProcess::execute(QStringLiteral("umount"), {folder});
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QVERIFY2(r.exitCode == 0, r.err.constData());
+    QCOMPARE(QJsonDocument::fromJson(r.out).array().size(), 3);
+    QCOMPARE(after, before);
   }
 };
 

@@ -3,7 +3,9 @@
 // pilotnames.sw, a flight log that grows as things happen, ten ship templates, key maps and quest
 // files) and changes the pilot's situation as it goes: cash rises and falls, the hold fills up bay
 // by bay until it is full, then is flown to the next station and sold off there, a bounty comes in
-// and repairs are paid now and then, prices drift.
+// and repairs are paid now and then, prices drift. Some polls hold two things at once, as the game's
+// file does: a purchase with repairs paid, a sale with a bounty; now and then cargo is jettisoned,
+// and every third voyage is a long flight (11 minutes of game time) with the file still rewritten.
 //
 //   orbitra-gamesim PROFILE_DIR [--interval MS] [--speed FACTOR] [--seconds N] [--once] [--seed N]
 //
@@ -77,6 +79,10 @@ struct Pilot {
   int tick = 0;
   int place = 0;         // index into kStations / kSectors
   bool arrived = false;  // a full hold was flown to the next station and waits to be sold
+  int voyages = 0;
+  int flightLeft = 0;     // game seconds of a long flight still to go
+  bool longHaul = false;  // this voyage is a long one
+  int purchases = 0;
 };
 
 // Joins texts. (GCC 12 warns falsely about "literal" + std::string at -O3.)
@@ -242,9 +248,20 @@ std::optional<std::string> step(Pilot& p, std::mt19937& rng) {
   // once every unit is taken, fly on and sell everything.
   int units = 0;
   for (int i = 0; i < p.slotCount; ++i) units += p.bays[i].count;
+  if (p.flightLeft > 0) {
+    // A long flight: nothing is bought or sold, the game keeps writing its file.
+    if (--p.flightLeft > 0) return std::nullopt;
+  }
   if (p.tick % 3 == 0) {
     // A full hold is flown to the next station first and sold there, as a trader does.
     if (units >= p.slotCount * 25 && !p.arrived) {
+      if (p.voyages % 3 == 2 && !p.longHaul) {
+        p.longHaul = true;
+        p.flightLeft = 11 * 60;
+        return cat("[EVENT] ", when, " <Long haul to ", kStations[(p.place + 1) % 4], " started> ", where);
+      }
+      p.longHaul = false;
+      ++p.voyages;
       p.place = (p.place + 1) % 4;
       p.arrived = true;
       return cat("[EVENT] ", when, " <Docked at ", kStations[p.place], "> (", kSectors[p.place], ")");
@@ -260,6 +277,13 @@ std::optional<std::string> step(Pilot& p, std::mt19937& rng) {
       p.cash += income;
       ++p.contracts;
       p.civ += 15;
+      if (p.contracts % 2 == 0) {
+        // A bounty paid out in the same moment as the sale.
+        p.cash += 3500;
+        ++p.kills;
+        return cat("[SELL] ", when, " <Sold the whole hold for ", withThousands(income),
+                   " cr; bounty of 3,500 cr collected> (", kSectors[p.place], ")");
+      }
       return cat("[SELL] ", when, " <Sold the whole hold for ", withThousands(income), " cr> (", kSectors[p.place],
                  ")");
     }
@@ -278,6 +302,12 @@ std::optional<std::string> step(Pilot& p, std::mt19937& rng) {
       const int n = std::min(25 - bay.count, amount(rng));
       bay.count += n;
       p.cash -= static_cast<long long>(p.prices[c]) * n;
+      if (++p.purchases % 4 == 0) {
+        // Repairs paid in the same moment as the purchase.
+        p.cash -= 1200;
+        return cat("[BUY] ", when, " <Bought ", std::to_string(n), " ", kNames[c], " at ",
+                   withThousands(p.prices[c]), " cr each; hull repairs paid, 1,200 cr> ", where);
+      }
       return cat("[BUY] ", when, " <Bought ", std::to_string(n), " ", kNames[c], " at ", withThousands(p.prices[c]),
                  " cr each> ", where);
     }
@@ -289,6 +319,17 @@ std::optional<std::string> step(Pilot& p, std::mt19937& rng) {
   } else if (p.tick % 11 == 0) {
     p.cash -= 1200;  // repairs
     return cat("[NOTICE] ", when, " <Hull repairs paid, 1,200 cr> ", where);
+  } else if (p.tick % 53 == 0) {
+    // Cargo jettisoned: a few units of the fullest bay go overboard, no money changes hands.
+    auto fullest = std::max_element(p.bays.begin(), p.bays.begin() + p.slotCount,
+                                     [](const Bay& a, const Bay& b) { return a.count < b.count; });
+    if (fullest->count > 0) {
+      const int n = std::min(fullest->count, 3);
+      const std::string code = fullest->code;
+      fullest->count -= n;
+      if (fullest->count == 0) *fullest = Bay{};
+      return cat("[NOTICE] ", when, " <Jettisoned ", std::to_string(n), " units of ", code, "> ", where);
+    }
   }
   return std::nullopt;
 }

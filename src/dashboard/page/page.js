@@ -142,10 +142,14 @@
       .then((l) => {
         $('profitCard').hidden = !l;
         if (!l) return;
-        $('profitSession').textContent = money(l.session ? l.session.profit : 0);
-        $('profitHour').textContent = money(l.session ? l.session.profitPerHour : 0);
-        $('profitToday').textContent = money(l.today ? l.today.profit : 0);
-        $('profitWeek').textContent = money(l.week ? l.week.profit : 0);
+        // Profit is what the sales made over their cost; net is what the cash did (bounties, repairs
+        // and cargo still aboard included). A rate over less than ten minutes of play is none.
+        const figure = (n) => (n === null || n === undefined ? '\u2013' : money(n));
+        $('profitSession').textContent = figure(l.session ? l.session.profit : 0);
+        $('profitHour').textContent = figure(l.session ? l.session.profitPerHour : null);
+        $('profitToday').textContent = figure(l.today ? l.today.profit : 0);
+        $('profitWeek').textContent = figure(l.week ? l.week.profit : 0);
+        $('netToday').textContent = figure(l.today ? l.today.net : 0);
       })
       .catch(() => {});
   }
