@@ -267,6 +267,17 @@ OpenReport LedgerDb::open(const std::string& path, const std::string& stamp, int
   const bool existed = fs::is_regular_file(file, ec);
 
   int code = sqlite3_open_v2(path.c_str(), &fDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (code == SQLITE_OK && existed && sqlite3_db_readonly(fDb, "main") == 1) {
+    // A file, folder or medium that cannot be written: read what there is (as orbitra-cli does,
+    // leaving no file behind), write nothing.
+    if (openReadOnly(path, report.error)) {
+      report.result = OpenReport::Result::ReadOnly;
+      report.error = "the ledger cannot be written (read-only)";
+    } else {
+      report.error = "the ledger cannot be written (read-only), nor read: " + report.error;
+    }
+    return report;
+  }
   bool damaged = false;
   if (code == SQLITE_OK) {
     sqlite3_extended_result_codes(fDb, 1);
@@ -278,19 +289,6 @@ OpenReport LedgerDb::open(const std::string& path, const std::string& stamp, int
       if (damaged) report.error = "quick_check: " + check.text(0);
       code = SQLITE_OK;
     }
-  }
-  if (code == SQLITE_OK && !damaged && existed && sqlite3_db_readonly(fDb, "main") == 1) {
-    // A file, folder or medium that cannot be written: read what there is, write nothing.
-    std::string why;
-    Stmt version(fDb, "PRAGMA user_version");
-    if (version.step() == SQLITE_ROW && version.i64(0) == kSchemaVersion) {
-      report.result = OpenReport::Result::ReadOnly;
-      report.error = "the ledger cannot be written (read-only)";
-      return report;
-    }
-    report.error = "the ledger cannot be written (read-only) and has another schema";
-    close();
-    return report;
   }
   if (code == SQLITE_OK && !damaged) {
     // WAL: a reader (orbitra-cli, the window) never waits for the writer, and a commit costs no

@@ -345,6 +345,39 @@ class TestLedger : public QObject {
     QCOMPARE(a.tradeCash + a.income - a.expenses, a.cashChange);
   }
 
+  void holdView_data() {
+    QTest::addColumn<QString>("hold");
+    QTest::addColumn<QString>("held");
+    QTest::addColumn<QString>("localPrices");
+    QTest::addColumn<QString>("view");  // "CODE units avg value unrealised", "?" unknown, "-" none
+    QTest::newRow("all of known cost") << "FOOD:6,FOOD:4"
+                                       << "FOOD=10/900"
+                                       << "FOOD=150"
+                                       << "FOOD 10 90.00 1500 600";
+    QTest::newRow("some aboard before the ledger") << "FOOD:10"
+                                                   << "FOOD=4/400"
+                                                   << "FOOD=150"
+                                                   << "FOOD 10 ? 1500 ?";
+    QTest::newRow("no local price") << "DIAM:2"
+                                    << "DIAM=2/3000"
+                                    << "FOOD=150"
+                                    << "DIAM 2 1500.00 - ?";
+  }
+  void holdView() {
+    QFETCH(QString, hold);
+    QFETCH(QString, held);
+    QFETCH(QString, localPrices);
+    QStringList out;
+    for (const HoldLine& l : HoldView(bays(hold), holdings(held), prices(localPrices)))
+      out << QStringLiteral("%1 %2 %3 %4 %5")
+                 .arg(QString::fromStdString(l.commodity))
+                 .arg(l.units)
+                 .arg(l.averageCost ? QString::number(*l.averageCost, 'f', 2) : QStringLiteral("?"))
+                 .arg(l.value ? QString::number(*l.value) : QStringLiteral("-"))
+                 .arg(l.unrealised ? QString::number(*l.unrealised) : QStringLiteral("?"));
+    QTEST(out.join(QStringLiteral("; ")), "view");
+  }
+
   void sessionStarts_data() {
     QTest::addColumn<qint64>("gapMs");  // -1: no change since Orbitra started
     QTest::addColumn<bool>("starts");

@@ -14,8 +14,13 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QProcess>
+#include <QStandardItemModel>
 #include <QTableView>
 #include <QtTest>
+
+#include <sqlite3.h>
+#include <unistd.h>
 
 #include <sstream>
 
@@ -84,7 +89,7 @@ class TestLedgerGui : public QObject {
     QCOMPARE(db.countTrades(ledger::Filter{}), 0);
     QCoreApplication::processEvents();
     QCOMPARE(db.countTrades(ledger::Filter{}), 1);
-    f.poll(game(11000, {}));
+    f.poll(game(11000, {}).set(172, "FOOD/200/0"));
     QCoreApplication::processEvents();
     const std::vector<ledger::TradeRow> t = db.trades(ledger::Filter{}, 0, 10);
     QCOMPARE(t.size(), size_t(2));
@@ -119,6 +124,65 @@ class TestLedgerGui : public QObject {
     QCOMPARE(f.platform.balloons.size(), 1);
   }
 
+  // A ledger on a read-only medium: read, never written, and the player told at start.
+  void readOnlyLedgerAtStart() {
+    bool mounted = false;
+    QString folder;
+    Fixture f([&](Fixture& fx) {
+      folder = fx.data() + QStringLiteral("/Database");
+      QDir().mkpath(folder);
+      {
+        ledger::LedgerDb db;
+        db.open(fx.ledgerFile().toStdString(), "x");
+      }
+      if (QProcess::execute(QStringLiteral("mount"), {"--bind", "-o", "ro", folder, folder}) == 0) {
+        QProcess::execute(QStringLiteral("mount"), {"-o", "remount,bind,ro", folder});
+        mounted = true;
+      } else {
+        QFile::setPermissions(fx.ledgerFile(), QFile::ReadOwner);
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+      }
+    });
+    const QStringList files = QDir(folder).entryList(QDir::Files);
+    if (!mounted && geteuid() == 0) {
+      f.form.reset();
+      QSKIP("no read-only place here (a bind mount needs root, permissions do not hold root back)");
+    }
+    QCOMPARE(f.platform.balloons.size(), 1);
+    QVERIFY(f.platform.balloons[0].text.contains(QStringLiteral("read-only")));
+    QVERIFY(f.ledger()->db().isOpen());
+    f.poll(game(10000, {}));
+    f.poll(game(9000, {"FOOD - 10"}));
+    QCoreApplication::processEvents();
+    f.form.reset();
+    QCOMPARE(QDir(folder).entryList(QDir::Files), files);
+    if (mounted) QProcess::execute(QStringLiteral("umount"), {folder});
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  }
+
+  // Another program holds the ledger's lock: the change waits, one balloon says so, and it is
+  // written once the lock is gone.
+  void lockedLedgerRetried() {
+    Fixture f;
+    f.poll(game(10000, {}));
+    sqlite3* other = nullptr;
+    sqlite3_open(f.ledgerFile().toUtf8().constData(), &other);
+    QCOMPARE(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    f.poll(game(9000, {"FOOD - 10"}));
+    QCoreApplication::processEvents();
+    f.poll(game(9000, {"FOOD - 10"}));
+    QCoreApplication::processEvents();
+    QCOMPARE(f.platform.balloons.size(), 1);
+    QVERIFY(f.platform.balloons[0].text.contains(QStringLiteral("cannot be written")));
+    QCOMPARE(f.ledger()->db().countTrades(ledger::Filter{}), 0);
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    f.poll(game(9000, {"FOOD - 10"}));
+    QCoreApplication::processEvents();
+    QCOMPARE(f.ledger()->db().countTrades(ledger::Filter{}), 1);
+    QCOMPARE(f.platform.balloons.size(), 1);
+  }
+
   void damagedLedgerSetAsideAtStart() {
     Fixture f([](Fixture& fx) {
       test::writeAll(fx.ledgerFile(), QByteArray("garbage, not SQLite ") + QByteArray(2000, 'g'));
@@ -137,8 +201,9 @@ class TestLedgerGui : public QObject {
     Fixture f;
     f.poll(game(100000, {}));
     f.poll(game(79000, {"FOOD - 10", "DIAM - 10"}));
-    f.poll(game(85000, {"FOOD - 10"}));
+    f.poll(game(85000, {"FOOD - 10"}).set(173, "DIAM/600/0"));
     f.poll(game(88500, {"FOOD - 10"}));  // a bounty
+    f.poll(game(88500, {"FOOD - 10"}));  // no cargo followed it: income
     QCoreApplication::processEvents();
     f.ledger()->action()->trigger();
     LedgerWindow* w = f.ledger()->window();
@@ -153,9 +218,18 @@ class TestLedgerGui : public QObject {
     QCOMPARE(trades->data(trades->index(2, LedgerTradesModel::Kind)).toString(), QStringLiteral("Bought"));
     QCOMPARE(trades->data(trades->index(2, LedgerTradesModel::Profit)).toString(), QString());
     QVERIFY(!trades->data(trades->index(0, LedgerTradesModel::Commodity), Qt::DecorationRole).value<QIcon>().isNull());
-    QCOMPARE(w->summaryLabel(0)->text(), QStringLiteral("Today: -11,500 cr  (-345,000 cr/h)"));
+    // Profit (the sale under its cost) and net (the cash, the bounty with it) apart; four minutes
+    // of play make no rate.
+    QCOMPARE(w->summaryLabel(0)->text(), QStringLiteral("Today: profit -14,000 cr (\u2013 cr/h), net -11,500 cr"));
     QCOMPARE(w->summaryLabel(2)->text(),
              w->summaryLabel(0)->text().replace(QStringLiteral("Today"), QStringLiteral("This Session")));
+
+    // What the hold holds now, at what it cost and what it would fetch here.
+    const QStandardItemModel* hold = w->holdModel();
+    QCOMPARE(hold->rowCount(), 1);
+    QStringList row;
+    for (int c = 0; c < hold->columnCount(); ++c) row << hold->item(0, c)->text();
+    QCOMPARE(row, (QStringList{"Food Supplies", "10", "100.00 cr", "1,000 cr", "+0 cr"}));
 
     // A new trade shows at once.
     f.poll(game(90500, {}));
