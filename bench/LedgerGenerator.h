@@ -26,7 +26,7 @@ inline bool GenerateLedger(ledger::LedgerDb& db, int64_t events) {
   sqlite3_stmt *session = nullptr, *event = nullptr, *trade = nullptr;
   sqlite3_prepare_v2(h,
                      "INSERT INTO sessions(id, pilot, start_ms, end_ms, cash_start, cash_end, trades, income, expenses,"
-                     " closed, trade_profit) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, 0, 1, ?9)",
+                     " closed, trade_profit, play_ms) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, 0, 1, ?9, ?4 - ?3)",
                      -1, &session, nullptr);
   sqlite3_prepare_v2(h,
                      "INSERT INTO events(at_ms, session_id, pilot, kind, cash_before, cash_after, bays_before,"

@@ -23,7 +23,7 @@ constexpr int ExitUsage = 1;
 constexpr int ExitNotRead = 2;
 
 const char* const LedgerUsage =
-    "Usage: orbitra-cli ledger sessions|trades [--data-dir DIR] [--pilot NAME] [--since WHEN] [--csv|--json]\n";
+    "Usage: orbitra-cli ledger sessions|trades|runs [--data-dir DIR] [--pilot NAME] [--since WHEN] [--csv|--json]\n";
 
 int usageError(const std::string& message) {
   std::cerr << "orbitra-cli: ledger: " << message << "\n" << LedgerUsage;
@@ -80,12 +80,30 @@ Json tradeJson(const ledger::TradeRow& t) {
               {"place", t.place}};
 }
 
+Json runJson(const ledger::SessionRow& s, const ledger::TradeRun& r) {
+  const auto perHour = r.profitPerHour();
+  return Json{{"session_start", ledger::IsoTime(s.startMs)},
+              {"pilot", s.pilot},
+              {"commodity", r.commodity},
+              {"commodity_name", CommodityName(r.commodity)},
+              {"start", ledger::IsoTime(r.startMs)},
+              {"end", ledger::IsoTime(r.endMs)},
+              {"duration_s", r.durationMs() / 1000},
+              {"units", r.units},
+              {"cost", r.cost},
+              {"proceeds", r.proceeds},
+              {"profit", r.profit ? Json(*r.profit) : Json(nullptr)},
+              {"profit_per_hour", perHour ? Json(std::llround(*perHour)) : Json(nullptr)},
+              {"open", r.open}};
+}
+
 }  // namespace
 
 int RunLedger(const std::vector<std::string>& args) {
   if (args.size() == 1 && (args[0] == "-h" || args[0] == "--help")) {
     std::cout << LedgerUsage
-              << "\nPrints the trading ledger's sessions or trades, oldest first (CSV unless --json).\n"
+              << "\nPrints the trading ledger's sessions, trades or trade runs (from the purchase of a cargo to\n"
+                 "the sale of its last unit, by session), oldest first (CSV unless --json).\n"
                  "  --data-dir DIR  Orbitra's data folder (default: $ORBITRA_DATA_DIR or the per-user one)\n"
                  "  --pilot NAME    one pilot's rows only\n"
                  "  --since WHEN    rows from WHEN on: a local date (YYYY-MM-DD, from its local midnight)\n"
@@ -94,7 +112,7 @@ int RunLedger(const std::vector<std::string>& args) {
   }
   if (args.empty()) return usageError("missing sessions or trades");
   const std::string& what = args[0];
-  if (what != "sessions" && what != "trades") return usageError("unknown list " + what);
+  if (what != "sessions" && what != "trades" && what != "runs") return usageError("unknown list " + what);
   std::filesystem::path dataDir = defaultDataDir();
   ledger::Filter filter;
   bool json = false, csv = false;
@@ -132,19 +150,27 @@ int RunLedger(const std::vector<std::string>& args) {
   bool read = true;
   if (json) {
     Json rows = Json::array();
-    read = what == "sessions" ? db.forEachSession(filter,
-                                                  [&rows](const ledger::SessionRow& s) {
-                                                    rows.push_back(sessionJson(s));
-                                                    return true;
-                                                  })
-                              : db.forEachTrade(filter, [&rows](const ledger::TradeRow& t) {
-                                  rows.push_back(tradeJson(t));
-                                  return true;
-                                });
+    if (what == "sessions") {
+      read = db.forEachSession(filter, [&rows](const ledger::SessionRow& s) {
+        rows.push_back(sessionJson(s));
+        return true;
+      });
+    } else if (what == "trades") {
+      read = db.forEachTrade(filter, [&rows](const ledger::TradeRow& t) {
+        rows.push_back(tradeJson(t));
+        return true;
+      });
+    } else {
+      read = ledger::ForEachRun(db, filter, [&rows](const ledger::SessionRow& s, const ledger::TradeRun& r) {
+        rows.push_back(runJson(s, r));
+        return true;
+      });
+    }
     if (read) std::cout << rows.dump(2) << "\n";
   } else {
     const bool written = what == "sessions" ? ledger::WriteSessionsCsv(std::cout, db, filter)
-                                            : ledger::WriteTradesCsv(std::cout, db, filter);
+                         : what == "trades" ? ledger::WriteTradesCsv(std::cout, db, filter)
+                                            : ledger::WriteRunsCsv(std::cout, db, filter);
     // A failed output is told below; a failure with the output still good was the ledger's.
     read = written || !std::cout;
   }

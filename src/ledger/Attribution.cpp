@@ -126,8 +126,7 @@ std::vector<HoldLine> HoldView(const Bays& bays, const Holdings& holdings,
     l.units = units;
     const auto h = holdings.find(code);
     const Holding known = Clamped(h == holdings.end() ? Holding{} : h->second, units);
-    if (known.units == units)
-      l.averageCost = static_cast<double>(known.cost) / static_cast<double>(units);
+    if (known.units == units) l.averageCost = static_cast<double>(known.cost) / static_cast<double>(units);
     if (const auto p = localPrices.find(code); p != localPrices.end() && p->second > 0) {
       l.localPrice = p->second;
       l.value = units * int64_t{p->second};
@@ -227,8 +226,8 @@ Attribution Attribute(int64_t cashBefore, const Bays& before, int64_t cashAfter,
 
   // Money moved: every change of units is a trade at the local price.
   auto valueAt = [](const Move& m, bool previous) {
-    const int32_t p = previous ? (m.previousPrice > 0 ? m.previousPrice : m.price)
-                               : (m.price > 0 ? m.price : m.previousPrice);
+    const int32_t p =
+        previous ? (m.previousPrice > 0 ? m.previousPrice : m.price) : (m.price > 0 ? m.price : m.previousPrice);
     return m.units * int64_t{p};
   };
   auto explained = [&](bool previous) {

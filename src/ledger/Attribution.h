@@ -39,7 +39,7 @@ const char* LineKindName(LineKind kind);  // "buy", "sell", "in", "lost"
 struct CargoLine {
   LineKind kind = LineKind::Buy;
   std::string commodity;
-  int64_t units = 0;              // always positive
+  int64_t units = 0;  // always positive
   // Buy/Sell: the cash this line paid or got; In: the units' value at the local price; Lost: their
   // average cost. 0 when valueKnown is false.
   int64_t value = 0;

@@ -62,6 +62,10 @@ const char* const kSessionCsvHeader =
     "start,end,pilot,duration_s,cash_start,cash_end,net,net_per_hour,trades,income,expenses,trade_profit,"
     "cargo_lost,profit,profit_per_hour,unknown_sales\r\n";
 
+const char* const kRunCsvHeader =
+    "session_start,pilot,commodity,commodity_name,start,end,duration_s,units,cost,proceeds,profit,profit_per_hour,"
+    "open\r\n";
+
 void AppendCsvField(std::string& out, std::string_view field) {
   if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
     out += field;
@@ -140,8 +144,8 @@ bool ParseSince(std::string_view t, int64_t& ms) {
   }
   if (t[10] != 'T' && t[10] != ' ') return false;
   auto number = [&t](size_t at, size_t length, int& v) {
-    return at + length <= t.size() && std::from_chars(t.data() + at, t.data() + at + length, v).ptr ==
-                                          t.data() + at + length;
+    return at + length <= t.size() &&
+           std::from_chars(t.data() + at, t.data() + at + length, v).ptr == t.data() + at + length;
   };
   int hour = 0, minute = 0, second = 0;
   if (!number(11, 2, hour) || t.size() < 16 || t[13] != ':' || !number(14, 2, minute)) return false;
@@ -227,6 +231,44 @@ void AppendSessionCsv(std::string& out, const SessionRow& s) {
   out += "\r\n";
 }
 
+void AppendRunCsv(std::string& out, const SessionRow& s, const TradeRun& r) {
+  AppendIsoTime(out, s.startMs);
+  out += ',';
+  AppendCsvField(out, s.pilot);
+  out += ',';
+  AppendCsvField(out, r.commodity);
+  out += ',';
+  AppendCsvField(out, CommodityName(r.commodity));
+  out += ',';
+  AppendIsoTime(out, r.startMs);
+  out += ',';
+  AppendIsoTime(out, r.endMs);
+  out += ',';
+  AppendNumber(out, r.durationMs() / 1000);
+  out += ',';
+  AppendNumber(out, r.units);
+  out += ',';
+  AppendNumber(out, r.cost);
+  out += ',';
+  AppendNumber(out, r.proceeds);
+  out += ',';
+  if (r.profit) AppendNumber(out, *r.profit);
+  out += ',';
+  if (const auto perHour = r.profitPerHour()) AppendNumber(out, std::llround(*perHour));
+  out += ',';
+  out += r.open ? '1' : '0';
+  out += "\r\n";
+}
+
+bool ForEachRun(LedgerDb& db, const Filter& f, const std::function<bool(const SessionRow&, const TradeRun&)>& row) {
+  bool go = true;
+  return db.forEachSession(f, [&](const SessionRow& s) {
+    for (const TradeRun& r : db.tradeRuns(s))
+      if (!(go = row(s, r))) break;
+    return go;
+  });
+}
+
 namespace {
 
 template <typename Row, typename Each, typename Append>
@@ -251,6 +293,21 @@ bool WriteCsv(std::ostream& out, const char* header, Each each, Append append) {
 bool WriteTradesCsv(std::ostream& out, LedgerDb& db, const Filter& f) {
   return WriteCsv<TradeRow>(
       out, kTradeCsvHeader, [&](auto&& row) { return db.forEachTrade(f, row); }, AppendTradeCsv);
+}
+
+bool WriteRunsCsv(std::ostream& out, LedgerDb& db, const Filter& f) {
+  std::string buffer = kRunCsvHeader;
+  bool written = true;
+  const bool read = ForEachRun(db, f, [&](const SessionRow& s, const TradeRun& r) {
+    AppendRunCsv(buffer, s, r);
+    if (buffer.size() >= (1 << 16) - 512) {
+      written = static_cast<bool>(out.write(buffer.data(), static_cast<std::streamsize>(buffer.size())));
+      buffer.clear();
+    }
+    return written;
+  });
+  if (written) written = static_cast<bool>(out.write(buffer.data(), static_cast<std::streamsize>(buffer.size())));
+  return read && written && static_cast<bool>(out.flush());
 }
 
 bool WriteSessionsCsv(std::ostream& out, LedgerDb& db, const Filter& f) {

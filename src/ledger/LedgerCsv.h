@@ -6,6 +6,7 @@
 #include "ledger/LedgerDb.h"
 
 #include <cstdint>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -35,5 +36,11 @@ void AppendSessionCsv(std::string& out, const SessionRow& s);
 // or the stream failed.
 bool WriteTradesCsv(std::ostream& out, LedgerDb& db, const Filter& f);
 bool WriteSessionsCsv(std::ostream& out, LedgerDb& db, const Filter& f);
+
+// The trade runs of every session of the filter, oldest first.
+extern const char* const kRunCsvHeader;
+void AppendRunCsv(std::string& out, const SessionRow& s, const TradeRun& r);
+bool ForEachRun(LedgerDb& db, const Filter& f, const std::function<bool(const SessionRow&, const TradeRun&)>& row);
+bool WriteRunsCsv(std::ostream& out, LedgerDb& db, const Filter& f);
 
 }  // namespace orbitra::ledger

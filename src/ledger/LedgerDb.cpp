@@ -175,8 +175,8 @@ std::string UriPath(const std::string& path) {
   std::string out;
   for (const char ch : path) {
     const auto c = static_cast<unsigned char>(ch);
-    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                       c == '/' || c == '-' || c == '_' || c == '.' || c == '~' || c == ':';
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' ||
+                       c == '-' || c == '_' || c == '.' || c == '~' || c == ':';
     if (plain) {
       out += ch;
     } else if (c == '\\') {
@@ -418,9 +418,10 @@ int64_t LedgerDb::writeEvent(const EventRecord& e) {
     prices += l.commodity + '=' + std::to_string(l.localPrice);
   }
   {
-    Stmt s(kept("UPDATE sessions SET end_ms = ?2, cash_end = ?3, trades = trades + ?4, income = income + ?5,"
-                " expenses = expenses + ?6, trade_profit = trade_profit + ?7, cargo_lost = cargo_lost + ?8,"
-                " unknown_sales = unknown_sales + ?9, play_ms = play_ms + ?10 WHERE id = ?1"));
+    Stmt s(
+        kept("UPDATE sessions SET end_ms = ?2, cash_end = ?3, trades = trades + ?4, income = income + ?5,"
+             " expenses = expenses + ?6, trade_profit = trade_profit + ?7, cargo_lost = cargo_lost + ?8,"
+             " unknown_sales = unknown_sales + ?9, play_ms = play_ms + ?10 WHERE id = ?1"));
     s.bind(1, session).bind(2, e.atMs).bind(3, e.cashAfter).bind(4, trades).bind(5, a.income).bind(6, a.expenses);
     s.bind(7, profit).bind(8, lost).bind(9, unknownSales).bind(10, std::max<int64_t>(e.playMs, 0));
     if (!s.run()) return fail();
@@ -430,8 +431,9 @@ int64_t LedgerDb::writeEvent(const EventRecord& e) {
   const bool split = !a.lines.empty() && a.tradeCash != a.cashChange;
   const int64_t tradeCashAfter = split ? e.cashBefore + a.tradeCash : e.cashAfter;
   auto insertEvent = [&](const char* kind, int64_t before, int64_t after) -> int64_t {
-    Stmt s(kept("INSERT INTO events(at_ms, session_id, pilot, kind, cash_before, cash_after, bays_before, bays_after,"
-                " sector, position, prices) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)"));
+    Stmt s(
+        kept("INSERT INTO events(at_ms, session_id, pilot, kind, cash_before, cash_after, bays_before, bays_after,"
+             " sector, position, prices) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)"));
     s.bind(1, e.atMs).bind(2, session).bind(3, e.pilot).bind(4, std::string(kind));
     s.bind(5, before).bind(6, after).bind(7, BaysText(e.baysBefore)).bind(8, BaysText(e.baysAfter));
     s.bind(9, e.sector).bind(10, e.position).bind(11, prices);
@@ -593,14 +595,69 @@ Period LedgerDb::period(const Filter& f, int64_t fromMs, int64_t toMs) {
   return p;
 }
 
+std::optional<double> TradeRun::profitPerHour() const {
+  if (!profit) return std::nullopt;
+  return PerHour(*profit, durationMs());
+}
+
+std::vector<TradeRun> LedgerDb::tradeRuns(const SessionRow& session) {
+  std::vector<TradeRun> runs;
+  if (!fDb) return runs;
+  Stmt s(fDb,
+         "SELECT t.at_ms, t.kind, t.commodity, t.units, t.value, t.profit, t.value_known FROM trades t"
+         " JOIN events e ON e.id = t.event_id WHERE t.pilot = ?1 AND t.at_ms >= ?2 AND t.at_ms <= ?3"
+         " AND e.session_id = ?4 ORDER BY t.id");
+  s.bind(1, session.pilot).bind(2, session.startMs).bind(3, session.endMs).bind(4, session.id);
+  std::map<std::string, std::pair<size_t, int64_t>> running;  // commodity: its run, the units still aboard
+  while (s.step() == SQLITE_ROW) {
+    const std::string kind = s.text(1), code = s.text(2);
+    const int64_t at = s.i64(0), units = s.i64(3), value = s.i64(4);
+    const bool known = s.i64(6) != 0;
+    auto it = running.find(code);
+    if (kind == "buy") {
+      if (it == running.end()) {
+        TradeRun r;
+        r.commodity = code;
+        r.startMs = at;
+        r.profit = 0;
+        runs.push_back(r);
+        it = running.emplace(code, std::make_pair(runs.size() - 1, int64_t{0})).first;
+      }
+      TradeRun& r = runs[it->second.first];
+      r.units += units;
+      if (known) r.cost += value;
+      r.endMs = at;
+      it->second.second += units;
+      continue;
+    }
+    // A sale or loss of units bought before the run is no part of one.
+    if (it == running.end()) continue;
+    TradeRun& r = runs[it->second.first];
+    r.endMs = at;
+    if (kind == "sell" && known) r.proceeds += value;
+    if (r.profit && !s.isNull(5))
+      *r.profit += s.i64(5);
+    else
+      r.profit.reset();
+    it->second.second -= units;
+    if (it->second.second <= 0) running.erase(it);
+  }
+  for (const auto& [code, run] : running) {
+    runs[run.first].open = true;
+    runs[run.first].profit.reset();
+  }
+  return runs;
+}
+
 std::vector<LedgerDb::DayFigures> LedgerDb::perDay(const Filter& f, const std::vector<int64_t>& bounds) {
   std::vector<DayFigures> out;
   if (!fDb || bounds.size() < 2) return out;
   const std::string pilot = f.pilot.empty() ? "" : " AND pilot = ?1";
-  Stmt net(fDb, "SELECT COALESCE(SUM(cash_after - cash_before), 0) FROM events WHERE at_ms >= ?2 AND at_ms < ?3" + pilot);
-  Stmt profit(fDb,
-              "SELECT COALESCE(SUM(profit), 0) FROM trades WHERE kind IN ('sell', 'lost') AND at_ms >= ?2 AND at_ms < ?3" +
-                  pilot);
+  Stmt net(fDb,
+           "SELECT COALESCE(SUM(cash_after - cash_before), 0) FROM events WHERE at_ms >= ?2 AND at_ms < ?3" + pilot);
+  Stmt profit(
+      fDb, "SELECT COALESCE(SUM(profit), 0) FROM trades WHERE kind IN ('sell', 'lost') AND at_ms >= ?2 AND at_ms < ?3" +
+               pilot);
   for (size_t i = 0; i + 1 < bounds.size(); ++i) {
     DayFigures d;
     d.startMs = bounds[i];

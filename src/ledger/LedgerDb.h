@@ -66,6 +66,19 @@ struct TradeRow {
   std::string place;
 };
 
+// A trade run: from the purchase of a cargo to the sale (or loss) of its last unit.
+struct TradeRun {
+  std::string commodity;
+  int64_t startMs = 0, endMs = 0;  // the first purchase, the last sale
+  int64_t units = 0;               // bought
+  int64_t cost = 0;                // paid for them (the purchases of known value)
+  int64_t proceeds = 0;            // got for them
+  std::optional<int64_t> profit;   // the sales' profit less cargo lost; none when any is unknown
+  bool open = false;               // not all sold yet
+  int64_t durationMs() const { return endMs - startMs; }
+  std::optional<double> profitPerHour() const;
+};
+
 // What a list shows: one pilot or all (empty), from a time on.
 struct Filter {
   std::string pilot;
@@ -135,6 +148,8 @@ class LedgerDb {
   bool forEachTrade(const Filter& f, const std::function<bool(const TradeRow&)>& row);
   bool forEachSession(const Filter& f, const std::function<bool(const SessionRow&)>& row);
   Period period(const Filter& f, int64_t fromMs, int64_t toMs);
+  // The trade runs of a session, by the start of each.
+  std::vector<TradeRun> tradeRuns(const SessionRow& session);
   // Net per day from fromMs on: (day start in ms UTC, net); days are shifted by offsetSeconds (the
   // local time's distance from UTC), and only days with changes are given.
   std::vector<std::pair<int64_t, int64_t>> netPerDay(const Filter& f, int64_t fromMs, int offsetSeconds);

@@ -118,8 +118,7 @@ void LedgerFeature::polled(const PollOutcome& outcome) {
       sameCashAndHold(*fLastSeen, outcome.data))
     return;
   // The after-flight backup's idle time tells a run of the game from the next.
-  if (fMain.fBackupCare)
-    fRecorder.setIdleMs(int64_t{fMain.fBackupCare->settings().afterFlightIdleMinutes} * 60 * 1000);
+  if (fMain.fBackupCare) fRecorder.setIdleMs(int64_t{fMain.fBackupCare->settings().afterFlightIdleMinutes} * 60 * 1000);
   fLastSeen = snapshotOf(outcome);
   fLastPilot = outcome.data.Player.PilotName;
   fQueue.push_back(*fLastSeen);

@@ -86,8 +86,8 @@ QVariant LedgerSessionsModel::data(const QModelIndex& index, int role) const {
 QVariant LedgerSessionsModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
   static const char* const kNames[ColumnCount] = {
-      "Start",  "End",      "Pilot",  "Played",          "Cash at Start", "Cash at End", "Net", "Net per Hour",
-      "Trades", "Income",   "Expenses", "Profit",        "Profit per Hour", "Unknown Cost"};
+      "Start",        "End",    "Pilot",  "Played",   "Cash at Start", "Cash at End",     "Net",
+      "Net per Hour", "Trades", "Income", "Expenses", "Profit",        "Profit per Hour", "Unknown Cost"};
   return section >= 0 && section < ColumnCount ? QString::fromLatin1(kNames[section]) : QVariant();
 }
 

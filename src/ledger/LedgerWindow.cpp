@@ -19,8 +19,8 @@
 #include <QHeaderView>
 #include <QHorizontalBarSeries>
 #include <QLabel>
-#include <QLocale>
 #include <QLineSeries>
+#include <QLocale>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTabWidget>
@@ -167,12 +167,34 @@ LedgerWindow::LedgerWindow(ledger::LedgerDb& db, Platform& platform, QWidget* pa
   fHoldPilot->setObjectName(QStringLiteral("stLedgerHoldPilot"));
   holdLayout->addWidget(fHoldPilot);
   fHold = new QStandardItemModel(0, 5, this);
-  fHold->setHorizontalHeaderLabels({QStringLiteral("Commodity"), QStringLiteral("Units"), QStringLiteral("Average Cost"),
-                                    QStringLiteral("Value Here"), QStringLiteral("Unrealised Profit")});
+  fHold->setHorizontalHeaderLabels({QStringLiteral("Commodity"), QStringLiteral("Units"),
+                                    QStringLiteral("Average Cost"), QStringLiteral("Value Here"),
+                                    QStringLiteral("Unrealised Profit")});
   QTableView* holdView = makeView(fHold, "lvLedgerHold", holdPage);
   holdView->setColumnWidth(0, 190);
   holdLayout->addWidget(holdView, 1);
   fTabs->addTab(holdPage, QStringLiteral("Hold"));
+  auto* runsPage = new QWidget(fTabs);
+  auto* runsLayout = new QVBoxLayout(runsPage);
+  runsLayout->setContentsMargins(0, 0, 0, 0);
+  fRunsSession = new QLabel(runsPage);
+  fRunsSession->setObjectName(QStringLiteral("stLedgerRunsSession"));
+  runsLayout->addWidget(fRunsSession);
+  fRuns = new QStandardItemModel(0, 7, this);
+  fRuns->setHorizontalHeaderLabels({QStringLiteral("Commodity"), QStringLiteral("Bought"), QStringLiteral("Sold Out"),
+                                    QStringLiteral("Played"), QStringLiteral("Units"), QStringLiteral("Profit"),
+                                    QStringLiteral("Profit per Hour")});
+  QTableView* runsView = makeView(fRuns, "lvLedgerRuns", runsPage);
+  runsView->setColumnWidth(0, 190);
+  runsView->setColumnWidth(1, 150);
+  runsView->setColumnWidth(2, 150);
+  runsLayout->addWidget(runsView, 1);
+  fTabs->addTab(runsPage, QStringLiteral("Trade Runs"));
+  connect(fSessionsView->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this](const QModelIndex& current) {
+            const ledger::SessionRow* row = current.isValid() ? fSessions->row(current.row()) : nullptr;
+            showRuns(row ? std::optional<ledger::SessionRow>(*row) : std::nullopt);
+          });
   layout->addWidget(fTabs, 1);
 
   connect(fPilot, &QComboBox::currentIndexChanged, this, &LedgerWindow::refresh);
@@ -207,6 +229,35 @@ void LedgerWindow::refresh() {
   fTrades->setFilter(f);
   refreshSummary();
   refreshCharts();
+  showRuns(fDb.latestSession(f));
+}
+
+void LedgerWindow::showRuns(const std::optional<ledger::SessionRow>& session) {
+  fRuns->setRowCount(0);
+  if (!session) {
+    fRunsSession->setText(QStringLiteral("No session yet"));
+    return;
+  }
+  fRunsSession->setText(
+      QStringLiteral("Session of %1, %2").arg(QString::fromStdString(session->pilot), ledgerTime(session->startMs)));
+  const auto cell = [](const QString& text, bool right) {
+    auto* item = new QStandardItem(text);
+    item->setEditable(false);
+    if (right) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return item;
+  };
+  for (const ledger::TradeRun& r : fDb.tradeRuns(*session)) {
+    const int64_t minutes = r.durationMs() / 60000;
+    const auto perHour = r.profitPerHour();
+    fRuns->appendRow(
+        {cell(QString::fromStdString(CommodityName(r.commodity)), false), cell(ledgerTime(r.startMs), false),
+         cell(r.open ? QStringLiteral("still aboard") : ledgerTime(r.endMs), false),
+         cell(QStringLiteral("%1:%2").arg(minutes / 60).arg(minutes % 60, 2, 10, QLatin1Char('0')), true),
+         cell(QString::number(r.units), true),
+         cell(r.profit ? ledgerMoney(*r.profit, true) : QStringLiteral("?"), true),
+         cell(perHour ? ledgerMoney(std::llround(*perHour), true) + QStringLiteral("/h") : QStringLiteral("\u2013"),
+              true)});
+  }
 }
 
 LedgerSummary SummarizeLedger(ledger::LedgerDb& db, const ledger::Filter& filter, const QDateTime& now) {

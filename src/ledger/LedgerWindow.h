@@ -42,6 +42,9 @@ class LedgerWindow : public QWidget {
   QChart* dayChart() const { return fDayChart; }
   QChart* commodityChart() const { return fCommodityChart; }
   QStandardItemModel* holdModel() const { return fHold; }
+  QStandardItemModel* runsModel() const { return fRuns; }
+  // The trade runs of a session (the sessions list's selection; the latest one at first).
+  void showRuns(const std::optional<ledger::SessionRow>& session);
   QLabel* droppedLabel() const { return fDropped; }
 
  public Q_SLOTS:
@@ -74,6 +77,8 @@ class LedgerWindow : public QWidget {
   QChart* fDayChart = nullptr;
   QChart* fCommodityChart = nullptr;
   QStandardItemModel* fHold = nullptr;
+  QStandardItemModel* fRuns = nullptr;
+  QLabel* fRunsSession = nullptr;
   QLabel* fHoldPilot = nullptr;
   QLabel* fDropped = nullptr;
 };

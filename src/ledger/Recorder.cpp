@@ -48,8 +48,8 @@ Recorder::Result Recorder::commit(const Snapshot& before, const Snapshot& polled
   if (fLastAtMs) at.atMs = std::max(at.atMs, *fLastAtMs + std::max<int64_t>(mono - fLastAtMono, 0));
   fLastAtMs = at.atMs;
   fLastAtMono = mono;
-  const bool fresh = !fSessionOpen || fSessionPilot != at.pilot ||
-                     (!fSeesRewrites && StartsSession(fLastChangeMono, mono));
+  const bool fresh =
+      !fSessionOpen || fSessionPilot != at.pilot || (!fSeesRewrites && StartsSession(fLastChangeMono, mono));
   fLastActiveMono = std::max(fLastActiveMono.value_or(mono), mono);
   const int64_t playMs = fresh ? 0 : std::max<int64_t>(mono - fLastChangeMono, 0);
   fSessionOpen = true;
@@ -134,8 +134,7 @@ Recorder::Result Recorder::observe(const Snapshot& s) {
       const Attribution second =
           Attribute(before.cash, before.bays, s.cash, s.bays, s.localPrices, holdingsOf(s.pilot), before.localPrices);
       const bool cargoFirst = fPending->attribution.cashChange == 0;
-      const bool complementary =
-          IsHalfTrade(second) && (cargoFirst ? second.lines.empty() : second.cashChange == 0);
+      const bool complementary = IsHalfTrade(second) && (cargoFirst ? second.lines.empty() : second.cashChange == 0);
       if (complementary) {
         Attribution joined = Attribute(fPending->before.cash, fPending->before.bays, s.cash, s.bays, s.localPrices,
                                        holdingsOf(s.pilot), fPending->before.localPrices);
@@ -158,8 +157,8 @@ Recorder::Result Recorder::observe(const Snapshot& s) {
     return fQueue.empty() || written ? Result::NoChange : Result::Queued;
   }
 
-  Attribution a = Attribute(before.cash, before.bays, s.cash, s.bays, s.localPrices, holdingsOf(s.pilot),
-                            before.localPrices);
+  Attribution a =
+      Attribute(before.cash, before.bays, s.cash, s.bays, s.localPrices, holdingsOf(s.pilot), before.localPrices);
   if (a.kind == EventKind::None) return pendingResult.value_or(Result::NoChange);
   if (IsHalfTrade(a)) {
     fPending = Pending{before, s, std::move(a)};

@@ -29,8 +29,8 @@ inline constexpr size_t kMaxQueued = 10000;
 
 // What the ledger needs of one poll. Text is UTF-8, codes upper case.
 struct Snapshot {
-  int64_t atMs = 0;    // the wall clock (UTC), for the records
-  int64_t monoMs = 0;  // a monotonic clock, for durations and order; 0: the wall clock is used
+  int64_t atMs = 0;            // the wall clock (UTC), for the records
+  int64_t monoMs = 0;          // a monotonic clock, for durations and order; 0: the wall clock is used
   int64_t fileModifiedMs = 0;  // when the game last wrote the export file; 0: not known
   std::string pilot;
   int64_t cash = 0;
@@ -91,8 +91,8 @@ class Recorder {
   std::optional<Pending> fPending;
   std::deque<Queued> fQueue;
   int64_t fDropped = 0;
-  int64_t fSession = 0;          // the latest session written
-  bool fSessionOpen = false;     // a session runs (it may wait in the queue still)
+  int64_t fSession = 0;       // the latest session written
+  bool fSessionOpen = false;  // a session runs (it may wait in the queue still)
   std::string fSessionPilot;
   int64_t fLastChangeMono = 0;
   int64_t fIdleMs = kDefaultIdleMs;

@@ -185,14 +185,13 @@ class TestLedger : public QObject {
         << "mixed"
         << "buy DIAM 1 v=2000 @2000.00 local=2000; sell FOOD 10 v=1000 @100.00 local=100 profit=200"
         << "DIAM=1/2000,FOOD=0/0" << 0LL << 0LL;
-    QTest::newRow("a price off the line by more than a drift is an expense")
-        << 10000LL << "" << 8800LL << "FOOD:10"
-        << "FOOD=100"
-        << ""
-        << ""
-        << "purchase"
-        << "buy FOOD 10 v=1000 @100.00 local=100"
-        << "FOOD=10/1000" << 0LL << 200LL;
+    QTest::newRow("a price off the line by more than a drift is an expense") << 10000LL << "" << 8800LL << "FOOD:10"
+                                                                             << "FOOD=100"
+                                                                             << ""
+                                                                             << ""
+                                                                             << "purchase"
+                                                                             << "buy FOOD 10 v=1000 @100.00 local=100"
+                                                                             << "FOOD=10/1000" << 0LL << 200LL;
     QTest::newRow("a price that drifted between two writes") << 10000LL << "" << 8985LL << "FOOD:10"
                                                              << "FOOD=100"
                                                              << ""
@@ -209,14 +208,13 @@ class TestLedger : public QObject {
         << "buy FOOD 1 v=1001 @1001.00 local=1000; buy OXYG 1 v=1000 @1000.00 local=1000; "
            "buy WATR 1 v=1000 @1000.00 local=1000"
         << "FOOD=1/1001,OXYG=1/1000,WATR=1/1000" << 0LL << 0LL;
-    QTest::newRow("a price that moved: the previous poll's explains the cash")
-        << 10000LL << "" << 9000LL << "FOOD:10"
-        << "FOOD=120"
-        << "FOOD=100"
-        << ""
-        << "purchase"
-        << "buy FOOD 10 v=1000 @100.00 local=120"
-        << "FOOD=10/1000" << 0LL << 0LL;
+    QTest::newRow("a price that moved: the previous poll's explains the cash") << 10000LL << "" << 9000LL << "FOOD:10"
+                                                                               << "FOOD=120"
+                                                                               << "FOOD=100"
+                                                                               << ""
+                                                                               << "purchase"
+                                                                               << "buy FOOD 10 v=1000 @100.00 local=120"
+                                                                               << "FOOD=10/1000" << 0LL << 0LL;
     QTest::newRow("one commodity without a price takes the remainder")
         << 1000LL << "" << 700LL << "FOOD:2,XXXX:1"
         << "FOOD=100"
@@ -699,7 +697,8 @@ class TestLedger : public QObject {
     sqlite3_open(path.c_str(), &other);
     if (full) {
       // No page more than the file has: the next write fails as on a full disk.
-      const QByteArray limit = "PRAGMA max_page_count = " + QByteArray::number(scalar(db.handle(), "PRAGMA page_count"));
+      const QByteArray limit =
+          "PRAGMA max_page_count = " + QByteArray::number(scalar(db.handle(), "PRAGMA page_count"));
       QVERIFY(scalar(db.handle(), limit.constData()) > 0);
     } else {
       QCOMPARE(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);

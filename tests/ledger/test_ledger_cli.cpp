@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QtTest>
 
+#include <cmath>
 #include <sstream>
 
 #include <unistd.h>
@@ -168,6 +169,64 @@ class TestLedgerCli : public QObject {
     QVERIFY(sessions[1][QStringLiteral("profit_per_hour")].isNull());
     QCOMPARE(sessions[1][QStringLiteral("trade_profit")].toInteger(), 500);
     QCOMPARE(sessions[0][QStringLiteral("unknown_sales")].toInteger(), 1);
+  }
+
+  // A trader's flight, scripted: a purchase with repairs paid in the same poll, cargo jettisoned
+  // on the way, a fifteen-minute flight with the game writing its file, a sale with a bounty in the
+  // same poll. Every figure is one a trader would work out by hand.
+  void scriptedFlight() {
+    const QString data = fTemp.filePath(QStringLiteral("flight"));
+    QDir().mkpath(data + QStringLiteral("/Database"));
+    {
+      LedgerDb db;
+      QCOMPARE(db.open((data + QStringLiteral("/Database/Ledger.sqlite")).toStdString(), "x").result,
+               OpenReport::Result::Created);
+      Recorder r(db);
+      auto poll = [&r](int64_t at, int64_t cash, std::vector<Bay> hold, int32_t food) {
+        Snapshot s = snap(at, cash, std::move(hold), "Wren", food);
+        s.fileModifiedMs = at;
+        r.observe(s);
+      };
+      poll(kDay0, 100000, {}, 100);
+      poll(kDay0 + 1000, 98500, {{"FOOD", 10}}, 100);  // 1,000 for the food, 500 for repairs
+      for (int64_t t = kDay0 + 60000; t < kDay0 + 15 * 60000; t += 60000)
+        poll(t, 98500, {{"FOOD", t >= kDay0 + 5 * 60000 ? 8 : 10}}, -1);  // 2 units jettisoned
+      poll(kDay0 + 15 * 60000, 104400, {}, 300);                          // 2,400 for the food, a bounty of 3,500
+      r.end();
+    }
+    const auto rows = [&data](const char* list) {
+      return QJsonDocument::fromJson(runCli({list, "--data-dir", data, "--json"}).out).array();
+    };
+    QStringList trades;
+    for (const QJsonValue& t : rows("trades"))
+      trades << QStringLiteral("%1 %2 %3 %4")
+                    .arg(t[QStringLiteral("kind")].toString())
+                    .arg(t[QStringLiteral("units")].toInteger())
+                    .arg(t[QStringLiteral("value")].toInteger())
+                    .arg(t[QStringLiteral("profit")].isNull()
+                             ? QStringLiteral("-")
+                             : QString::number(t[QStringLiteral("profit")].toInteger()));
+    QCOMPARE(trades, (QStringList{"buy 10 1000 -", "lost 2 200 -200", "sell 8 2400 1600"}));
+
+    const QJsonArray sessions = rows("sessions");
+    QCOMPARE(sessions.size(), 1);
+    const QJsonObject s = sessions[0].toObject();
+    QCOMPARE(s[QStringLiteral("net")].toInteger(), 4400);
+    QCOMPARE(s[QStringLiteral("profit")].toInteger(), 1400);
+    QCOMPARE(s[QStringLiteral("income")].toInteger(), 3500);
+    QCOMPARE(s[QStringLiteral("expenses")].toInteger(), 500);
+    QCOMPARE(s[QStringLiteral("cargo_lost")].toInteger(), 200);
+    QCOMPARE(s[QStringLiteral("profit_per_hour")].toInteger(), std::llround(1400.0 * 3600 / 899));
+
+    const QJsonArray runs = rows("runs");
+    QCOMPARE(runs.size(), 1);
+    const QJsonObject run = runs[0].toObject();
+    QCOMPARE(run[QStringLiteral("commodity")].toString(), QStringLiteral("FOOD"));
+    QCOMPARE(run[QStringLiteral("duration_s")].toInteger(), 899);
+    QCOMPARE(run[QStringLiteral("cost")].toInteger(), 1000);
+    QCOMPARE(run[QStringLiteral("proceeds")].toInteger(), 2400);
+    QCOMPARE(run[QStringLiteral("profit")].toInteger(), 1400);
+    QCOMPARE(run[QStringLiteral("open")].toBool(), false);
   }
 
   // The ledger read where nothing may be written: a folder without write permission, or a

@@ -305,8 +305,8 @@ std::optional<std::string> step(Pilot& p, std::mt19937& rng) {
       if (++p.purchases % 4 == 0) {
         // Repairs paid in the same moment as the purchase.
         p.cash -= 1200;
-        return cat("[BUY] ", when, " <Bought ", std::to_string(n), " ", kNames[c], " at ",
-                   withThousands(p.prices[c]), " cr each; hull repairs paid, 1,200 cr> ", where);
+        return cat("[BUY] ", when, " <Bought ", std::to_string(n), " ", kNames[c], " at ", withThousands(p.prices[c]),
+                   " cr each; hull repairs paid, 1,200 cr> ", where);
       }
       return cat("[BUY] ", when, " <Bought ", std::to_string(n), " ", kNames[c], " at ", withThousands(p.prices[c]),
                  " cr each> ", where);
@@ -322,7 +322,7 @@ std::optional<std::string> step(Pilot& p, std::mt19937& rng) {
   } else if (p.tick % 53 == 0) {
     // Cargo jettisoned: a few units of the fullest bay go overboard, no money changes hands.
     auto fullest = std::max_element(p.bays.begin(), p.bays.begin() + p.slotCount,
-                                     [](const Bay& a, const Bay& b) { return a.count < b.count; });
+                                    [](const Bay& a, const Bay& b) { return a.count < b.count; });
     if (fullest->count > 0) {
       const int n = std::min(fullest->count, 3);
       const std::string code = fullest->code;
