@@ -110,7 +110,8 @@ void BM_RecordEventAsPolled(benchmark::State& state) {
 }
 BENCHMARK(BM_RecordEventAsPolled)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// The window on a year of play: made, its lists, strip and charts read, shown and drawn once.
+// The window on a year of play: made, its lists, strip, charts, trade runs and a full hold's view
+// read, shown and drawn once.
 struct Big {
   QTemporaryDir dir;
   test::FakePlatform platform;
@@ -127,6 +128,11 @@ void BM_WindowOpenAndDraw1M(benchmark::State& state) {
   Big& b = big();
   for (auto _ : state) {
     LedgerWindow w(b.db, b.platform);
+    ledger::Bays bays;
+    const char* const codes[10] = {"FOOD", "DIAM", "GOLD", "MEDS", "ARMR", "PLAT", "WATR", "OXYG", "METL", "ELEC"};
+    for (size_t i = 0; i < bays.size(); ++i) bays[i] = ledger::Bay{codes[i], 25};
+    w.setHold(QStringLiteral("Kestrel Vance"),
+              ledger::HoldView(bays, b.db.holdings("Kestrel Vance"), {{"FOOD", 180}, {"DIAM", 2400}, {"GOLD", 1800}}));
     w.show();
     benchmark::DoNotOptimize(w.grab());
     state.PauseTiming();

@@ -97,11 +97,19 @@ class TestLedgerGui : public QObject {
     QCOMPARE(t[0].profit, std::optional<int64_t>(1000));
     QCOMPARE(t[0].atMs, f.platform.clock.toMSecsSinceEpoch());
 
-    // Ending Orbitra ends the session.
+    // Ending Orbitra ends the session and closes the ledger: its log is in the file, no -wal or
+    // -shm file stays.
     f.form->FormClose();
     QCoreApplication::sendPostedEvents();
     f.ledger()->finish();
-    QCOMPARE(db.latestSession(ledger::Filter{})->net(), 1000);
+    QVERIFY(!db.isOpen());
+    QVERIFY(!QFile::exists(f.ledgerFile() + QStringLiteral("-wal")));
+    QVERIFY(!QFile::exists(f.ledgerFile() + QStringLiteral("-shm")));
+    ledger::LedgerDb after;
+    std::string error;
+    QVERIFY2(after.openReadOnly(f.ledgerFile().toStdString(), error), error.c_str());
+    QCOMPARE(after.latestSession(ledger::Filter{})->net(), 1000);
+    QCOMPARE(after.latestSession(ledger::Filter{})->profit(), 1000);
   }
 
   // A folder where the ledger file should be: the ledger says so once and records nothing, and
@@ -229,7 +237,7 @@ class TestLedgerGui : public QObject {
     QCOMPARE(hold->rowCount(), 1);
     QStringList row;
     for (int c = 0; c < hold->columnCount(); ++c) row << hold->item(0, c)->text();
-    QCOMPARE(row, (QStringList{"Food Supplies", "10", "100.00 cr", "1,000 cr", "+0 cr"}));
+    QCOMPARE(row, (QStringList{"Food Supplies", "10", "100.00 cr", "1,000 cr", "0 cr"}));
 
     // A new trade shows at once.
     f.poll(game(90500, {}));
