@@ -495,7 +495,7 @@ class TestLedger : public QObject {
     r.end();
     QTEST(column(db.handle(), "SELECT kind FROM events ORDER BY id"), "events");
     QTEST(column(db.handle(),
-                 "SELECT kind || ' ' || units || ' ' || value || ' ' || (at_ms - 1728000000000) / 1000 FROM trades"
+                 "SELECT kind || ' ' || units || ' ' || value || ' ' || ((at_ms - 1728000000000) / 1000) FROM trades"
                  " ORDER BY id"),
           "trades");
   }
@@ -766,7 +766,7 @@ class TestLedger : public QObject {
                                "2024-10-04T00:00:01Z,\"Vance, \"\"Kes\"\"\nKestrel\",buy,FOOD,Food "
                                "Supplies,10,100.00,100,1000,,Sector Sol\r\n"
                                "2024-10-04T00:01:01Z,\"Vance, \"\"Kes\"\"\nKestrel\",sell,FOOD,Food "
-                               "Supplies,5,50.00,100,250,-250,Sector Sol\r\n");
+                               "Supplies,5,50.00,50,250,-250,Sector Sol\r\n");
     QCOMPARE(sessions.str(), std::string(kSessionCsvHeader) +
                                  "2024-10-04T00:00:01Z,2024-10-04T00:01:01Z,\"Vance, \"\"Kes\"\"\nKestrel\",60,10000,"
                                  "9250,-750,,2,0,0,-250,0,-250,,0\r\n");
