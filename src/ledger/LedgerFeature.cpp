@@ -75,6 +75,7 @@ LedgerFeature::LedgerFeature(TfrmMain& main) : QObject(&main), fMain(main) {
                       QStringLiteral("The ledger was damaged and has been set aside as %1. A new ledger was started.")
                           .arg(QDir(main.dataFolder()).relativeFilePath(QString::fromStdString(report.setAsideTo))));
   } else if (report.result == ledger::OpenReport::Result::ReadOnly) {
+    fWriteFailureShown = true;  // this balloon says it all for the run
     main.ShowNotifier(QStringLiteral("Trading Ledger"),
                       QStringLiteral("The ledger is read-only: it can be read, but trades are not recorded in this "
                                      "run until it can be written."));
@@ -108,7 +109,8 @@ LedgerFeature::~LedgerFeature() {
 }
 
 void LedgerFeature::polled(const PollOutcome& outcome) {
-  if (fFinished) return;
+  // A ledger that could not be opened records nothing in this run (the player was told at start).
+  if (fFinished || !fDb.isOpen()) return;
   // An unchanged poll matters only while half a trade waits for its other half or a change waits
   // to be written.
   // A rewrite of the file is the game at work: the session goes on while it lasts.

@@ -70,7 +70,11 @@ Recorder::Result Recorder::commit(const Snapshot& before, const Snapshot& polled
     if (startedSession && !fQueue.empty()) fQueue.front().fresh = true;
     ++fDropped;
   }
-  fQueue.push_back(Queued{before, at, std::move(a), fresh, playMs});
+  // The write needs no prices: a full queue keeps its memory to a few kilobytes a change.
+  Snapshot from = before;
+  from.localPrices.clear();
+  at.localPrices.clear();
+  fQueue.push_back(Queued{std::move(from), std::move(at), std::move(a), fresh, playMs});
   return retry() ? Result::Recorded : Result::Queued;
 }
 
