@@ -325,10 +325,11 @@ std::optional<std::string> step(Pilot& p, std::mt19937& rng) {
                                     [](const Bay& a, const Bay& b) { return a.count < b.count; });
     if (fullest->count > 0) {
       const int n = std::min(fullest->count, 3);
-      const std::string code = fullest->code;
+      int c = 0;
+      while (c < 17 && fullest->code != kCodes[c]) ++c;
       fullest->count -= n;
       if (fullest->count == 0) *fullest = Bay{};
-      return cat("[NOTICE] ", when, " <Jettisoned ", std::to_string(n), " units of ", code, "> ", where);
+      return cat("[NOTICE] ", when, " <Jettisoned ", std::to_string(n), " ", kNames[c], "> ", where);
     }
   }
   return std::nullopt;
