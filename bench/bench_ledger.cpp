@@ -75,6 +75,8 @@ void BM_RecordEvent(benchmark::State& state) {
     const bool buy = n % 2 == 1;
     s.cash += buy ? -1800 : 2000;
     s.bays[0] = buy ? ledger::Bay{"FOOD", 10} : ledger::Bay{};
+    // Bought here at 180, sold at the next station at 200: each change one trade at its price.
+    s.localPrices["FOOD"] = buy ? 180 : 200;
     if (recorder.observe(s) != ledger::Recorder::Result::Recorded) state.SkipWithError("not recorded");
     // The program checkpoints the log after a quiet minute; here after every 100 changes.
     if (n % 100 == 0) {
@@ -103,6 +105,7 @@ void BM_Checkpoint100Changes(benchmark::State& state) {
       s.atMs += 1000;
       s.cash += i % 2 ? 2000 : -1800;
       s.bays[0] = i % 2 ? ledger::Bay{} : ledger::Bay{"FOOD", 10};
+      s.localPrices["FOOD"] = i % 2 ? 200 : 180;
       recorder.observe(s);
     }
     state.ResumeTiming();
