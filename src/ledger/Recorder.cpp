@@ -63,7 +63,7 @@ Recorder::Result Recorder::commit(const Snapshot& before, const Snapshot& polled
     else
       held.erase(code);
   }
-  if (fQueue.size() >= kMaxQueued) {
+  if (!fQueue.empty() && fQueue.size() >= fMaxQueued) {
     // The oldest change goes; a session it would have started starts with the next one.
     const bool startedSession = fQueue.front().fresh;
     fQueue.pop_front();

@@ -52,7 +52,7 @@ class Recorder {
   // Held: half of a trade, waiting for its other half; Queued: read, but not written yet (the
   // write failed and is retried after the next polls).
   enum class Result { Baseline, NoChange, Recorded, Held, Queued };
-  explicit Recorder(LedgerDb& db) : fDb(db) {}
+  explicit Recorder(LedgerDb& db, size_t maxQueued = kMaxQueued) : fDb(db), fMaxQueued(maxQueued) {}
   Result observe(const Snapshot& s);
   // Orbitra ends: the half trade waiting is recorded, the queue written as far as it goes, and the
   // open session ends with it.
@@ -87,6 +87,7 @@ class Recorder {
   int64_t monotonic(const Snapshot& s) const { return s.monoMs != 0 ? s.monoMs : s.atMs; }
 
   LedgerDb& fDb;
+  size_t fMaxQueued;
   std::optional<Snapshot> fPrevious;
   std::optional<Pending> fPending;
   std::deque<Queued> fQueue;

@@ -728,6 +728,32 @@ class TestLedger : public QObject {
     QCOMPARE(r.dropped(), 0);
   }
 
+  // Past its limit the queue drops its oldest changes and counts them; the rest still go, in
+  // order, when the ledger takes writes again.
+  void fullQueueDropsTheOldest() {
+    const std::string path = freshPath("queue");
+    LedgerDb db;
+    db.open(path, "x", 1);
+    Recorder r(db, 2);
+    r.observe(snap(kDay0, 10000, QString()));
+    sqlite3* other = nullptr;
+    sqlite3_open(path.c_str(), &other);
+    QCOMPARE(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const QString holds[4] = {QStringLiteral("FOOD:10"), QStringLiteral("FOOD:20"), QStringLiteral("FOOD:30"),
+                              QStringLiteral("FOOD:40")};
+    for (int i = 0; i < 4; ++i)
+      QCOMPARE(r.observe(snap(kDay0 + (i + 1) * 1000, 9000 - i * 1000, holds[i])), Recorder::Result::Queued);
+    QCOMPARE(r.queued(), size_t(2));
+    QCOMPARE(r.dropped(), 2);
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    QVERIFY(r.retry());
+    QCOMPARE(column(db.handle(), "SELECT units FROM trades ORDER BY id"), QStringLiteral("10,10"));
+    QCOMPARE(column(db.handle(), "SELECT (at_ms - 1728000000000) / 1000 FROM trades ORDER BY id"),
+             QStringLiteral("3,4"));
+    QCOMPARE(db.countSessions(Filter{}), 1);
+  }
+
   void csvField_data() {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("csv");
