@@ -232,6 +232,11 @@ class TestLedgerGui : public QObject {
     QCOMPARE(w->summaryLabel(2)->text(),
              w->summaryLabel(0)->text().replace(QStringLiteral("Today"), QStringLiteral("This Session")));
 
+    const QAbstractItemModel* sessions = w->sessionsModel();
+    QCOMPARE(sessions->data(sessions->index(0, LedgerSessionsModel::Net)).toString(), QStringLiteral("-11,500 cr"));
+    QCOMPARE(sessions->data(sessions->index(0, LedgerSessionsModel::Profit)).toString(), QStringLiteral("-14,000 cr"));
+    QCOMPARE(sessions->data(sessions->index(0, LedgerSessionsModel::NetPerHour)).toString(), QStringLiteral("\u2013"));
+
     // What the hold holds now, at what it cost and what it would fetch here.
     const QStandardItemModel* hold = w->holdModel();
     QCOMPARE(hold->rowCount(), 1);
