@@ -91,12 +91,19 @@ void BM_RecordEventAsPolled(benchmark::State& state) {
   Setup& s = setup();
   LedgerFeature* ledger = s.ledger();
   PollOutcome outcome{s.form->fData, "savedata.txt", s.platform.clock.toMSecsSinceEpoch(), 0, {}};
+  // A unit bought and sold at the local price: each change one trade, no remainder of its own.
+  int64_t price = 1800;
+  for (const rCommodity& c : outcome.data.Economy.Prices.Items)
+    if (QString::fromStdString(c.Code).compare(QLatin1String("DIAM"), Qt::CaseInsensitive) == 0 && c.Price > 0) {
+      price = c.Price;
+      break;
+    }
   int64_t n = 0;
   for (auto _ : state) {
     ++n;
     outcome.polledAtMs += 1000;
     const bool buy = n % 2 == 1;
-    outcome.data.Player.Cash += buy ? -1800 : 2000;
+    outcome.data.Player.Cash += buy ? -price : price;
     outcome.data.Cargo.Bays[1] = buy ? rBay{"DIAM", 1} : rBay{};
     ledger->polled(outcome);
     ledger->flush();
