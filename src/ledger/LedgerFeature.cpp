@@ -1,17 +1,15 @@
 #include "ledger/LedgerFeature.h"
 
-#include "backup/BackupCare.h"
+#include "backup/Retention.h"
+#include "config/uBigIni.h"
 #include "gamedata/uGameData.h"
 #include "ledger/LedgerWindow.h"
 #include "resources/ImageLists.h"
-#include "shell/uMain.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QMenu>
 #include <QTimer>
 
 #include <cmath>
@@ -41,7 +39,7 @@ ledger::Snapshot snapshotOf(const PollOutcome& o) {
   ledger::Snapshot s;
   s.atMs = o.polledAtMs;
   s.fileModifiedMs = o.fileModifiedMs;
-  s.pilot = ledger::Utf8FromGame(d.Player.PilotName);
+  s.pilot = Utf8FromGame(d.Player.PilotName);
   s.cash = d.Player.Cash;
   for (size_t i = 0; i < s.bays.size(); ++i) {
     const rBay& b = d.Cargo.Bays[i];
@@ -53,7 +51,7 @@ ledger::Snapshot snapshotOf(const PollOutcome& o) {
     if (!c.Code.empty()) s.localPrices.emplace(upper(c.Code), c.Price);
   }
   const rPos& p = d.Player.Pos;
-  s.sector = ledger::Utf8FromGame(p.Line19);
+  s.sector = Utf8FromGame(p.Line19);
   s.position = std::to_string(p.Line16) + ' ' + std::to_string(p.Line17) + ' ' + std::to_string(p.Line18) + ' ' +
                std::to_string(p.Line13) + ' ' + std::to_string(p.Line14) + ' ' + std::to_string(p.Line15);
   return s;
@@ -65,42 +63,47 @@ QString LedgerFeature::ledgerPath(const QString& dataFolder) {
   return QDir(dataFolder).filePath(QStringLiteral("Database/") + QLatin1String(ledger::kLedgerFileName));
 }
 
-LedgerFeature::LedgerFeature(TfrmMain& main) : QObject(&main), fMain(main) {
+LedgerFeature::LedgerFeature(FeatureHost& host) : QObject(&host), fHost(host) {
   setObjectName(QStringLiteral("ledgerFeature"));
-  const QString path = ledgerPath(main.dataFolder());
-  const QString stamp = main.platform().now().toUTC().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+  const QString path = ledgerPath(host.dataFolder());
+  const QString stamp = host.platform().now().toUTC().toString(QStringLiteral("yyyyMMdd-HHmmss"));
   const ledger::OpenReport report = fDb.open(QDir::toNativeSeparators(path).toStdString(), stamp.toStdString());
   if (report.result == ledger::OpenReport::Result::SetAside) {
-    main.ShowNotifier(QStringLiteral("Trading Ledger"),
+    host.showNotifier(QStringLiteral("Trading Ledger"),
                       QStringLiteral("The ledger was damaged and has been set aside as %1. A new ledger was started.")
-                          .arg(QDir(main.dataFolder()).relativeFilePath(QString::fromStdString(report.setAsideTo))));
+                          .arg(QDir(host.dataFolder()).relativeFilePath(QString::fromStdString(report.setAsideTo))));
   } else if (report.result == ledger::OpenReport::Result::ReadOnly) {
     fWriteFailureShown = true;  // this balloon says it all for the run
-    main.ShowNotifier(QStringLiteral("Trading Ledger"),
+    host.showNotifier(QStringLiteral("Trading Ledger"),
                       QStringLiteral("The ledger is read-only: it can be read, but trades are not recorded in this "
                                      "run until it can be written."));
   } else if (report.result == ledger::OpenReport::Result::Failed) {
-    main.ShowNotifier(QStringLiteral("Trading Ledger"),
+    host.showNotifier(QStringLiteral("Trading Ledger"),
                       QStringLiteral("The ledger cannot be opened (%1): trades are not recorded in this run.")
                           .arg(QString::fromStdString(report.error)));
+  }
+
+  // The after-flight backup's idle time tells a run of the game from the next (read at start).
+  try {
+    TBigIniFile ini(host.settings().ConfigFile);
+    fRecorder.setIdleMs(int64_t{ReadRetentionSettings(ini).afterFlightIdleMinutes} * 60 * 1000);
+  } catch (const std::exception&) {
+    // An unreadable configuration is reported by start-up; the default serves meanwhile.
   }
 
   fQuiet = new QTimer(this);
   fQuiet->setSingleShot(true);
   fQuiet->setInterval(60 * 1000);
   connect(fQuiet, &QTimer::timeout, this, [this] { fDb.checkpoint(); });
-  connect(&main, &TfrmMain::polled, this, &LedgerFeature::polled);
-  connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &LedgerFeature::finish);
+  connect(&host, &FeatureHost::polled, this, &LedgerFeature::polled);
+  connect(&host, &FeatureHost::closing, this, &LedgerFeature::finish);
 
   // The Tools sub-menu gets the entry after the ones it already has.
   fAction = new QAction(ilMain22().icon(36), QStringLiteral("Trading Ledger"), this);
   fAction->setObjectName(QStringLiteral("actToolsTradingLedger"));
   fAction->setIconVisibleInMenu(true);
   connect(fAction, &QAction::triggered, this, &LedgerFeature::showWindow);
-  if (QAction* restore = main.action(QStringLiteral("actToolsRestoreConfig"))) {
-    for (QObject* o : restore->associatedObjects())
-      if (auto* menu = qobject_cast<QMenu*>(o)) menu->addAction(fAction);
-  }
+  host.addToolsEntry(fAction);
 }
 
 LedgerFeature::~LedgerFeature() {
@@ -119,8 +122,6 @@ void LedgerFeature::polled(const PollOutcome& outcome) {
   if (!waiting && !rewritten && fLastSeen && fLastPilot == outcome.data.Player.PilotName &&
       sameCashAndHold(*fLastSeen, outcome.data))
     return;
-  // The after-flight backup's idle time tells a run of the game from the next.
-  if (fMain.fBackupCare) fRecorder.setIdleMs(int64_t{fMain.fBackupCare->settings().afterFlightIdleMinutes} * 60 * 1000);
   fLastSeen = snapshotOf(outcome);
   fLastPilot = outcome.data.Player.PilotName;
   fQueue.push_back(*fLastSeen);
@@ -144,7 +145,7 @@ void LedgerFeature::flush() {
   if (queued && !fWriteFailureShown) {
     // Once a run: the changes wait in memory and are written when the ledger can take them.
     fWriteFailureShown = true;
-    fMain.ShowNotifier(QStringLiteral("Trading Ledger"),
+    fHost.showNotifier(QStringLiteral("Trading Ledger"),
                        QStringLiteral("The ledger cannot be written just now (%1). Changes are kept and written "
                                       "when it can be.")
                            .arg(QString::fromStdString(fDb.lastError())));
@@ -181,7 +182,7 @@ void LedgerFeature::showHold() {
 
 void LedgerFeature::showWindow() {
   if (!fWindow) {
-    fWindow = new LedgerWindow(fDb, fMain.platform());
+    fWindow = new LedgerWindow(fDb, fHost.platform());
     fWindow->setAttribute(Qt::WA_DeleteOnClose);
     connect(this, &LedgerFeature::recorded, fWindow, &LedgerWindow::refresh);
   }
@@ -198,7 +199,7 @@ namespace orbitra {
 
 std::optional<QByteArray> LedgerFeature::summaryJson() {
   if (!fDb.isOpen()) return std::nullopt;
-  const LedgerSummary summary = SummarizeLedger(fDb, {}, fMain.platform().now());
+  const LedgerSummary summary = SummarizeLedger(fDb, {}, fHost.platform().now());
   const auto perHour = [](std::optional<double> v) { return v ? QJsonValue(std::round(*v)) : QJsonValue(); };
   const auto figures = [&perHour](int64_t net, std::optional<double> netPerHour, int64_t profit,
                                   std::optional<double> profitPerHour) {
