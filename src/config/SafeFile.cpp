@@ -69,7 +69,7 @@ bool holdsSecret(const std::string& text, const std::string& key) {
     from = end + 1;
     while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
     while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
-    if (line.size() <= key.size() || line[key.size()] != '=') continue;
+    if (line.size() <= key.size() + 1 || line[key.size()] != '=') continue;  // a value too
     const bool same = std::equal(key.begin(), key.end(), line.begin(), [](char a, char b) {
       return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
     });

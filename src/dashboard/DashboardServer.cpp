@@ -240,7 +240,9 @@ void DashboardServer::guard(QTcpSocket* socket) {
   connect(socket, &QTcpSocket::readyRead, g, [this, socket, g] {
     if (g->done) {
       // One request per connection: what comes after it (a stream's client chatter, pipelined
-      // requests) is dropped, never parsed nor answered.
+      // requests) is dropped, never parsed nor answered. The HTTP server's reading may have been
+      // cut short mid-request (a refusal): its transaction would keep every byte.
+      if (socket->isTransactionStarted()) socket->commitTransaction();
       socket->readAll();
       return;
     }

@@ -443,6 +443,12 @@ class TestDashboard : public QObject {
     // stream without waiting, and reading nothing: each gets one answer and is closed, so no place
     // is held and no pile of answers waits in the memory.
     start();
+    // The first request is the one answered, once, and the connection closes.
+    Client one(port());
+    one.send(get("/", ours()) + get("/api/events", ours()) + get("/api/state", ours()));
+    QVERIFY(one.waitClosed());
+    QCOMPARE(one.received.count("HTTP/1.1 "), 1);
+    QCOMPARE(one.reply().header("Content-Type"), QByteArray("text/html; charset=utf-8"));
     const qint64 before = residentBytes();
     if (before < 0) QSKIP("the resident memory is not known here");
     QByteArray raw;
