@@ -76,6 +76,9 @@ bool spin(Done done, int ms = 5000) {
 // One connection of a client; the answer is what came until the server closed it.
 class Client {
  public:
+  explicit Client(std::unique_ptr<QTcpSocket> connected) : socket(std::move(connected)) {
+    QObject::connect(socket.get(), &QTcpSocket::readyRead, [this] { received += socket->readAll(); });
+  }
   // from: the loopback address to connect from (each one is another peer to the server).
   explicit Client(quint16 port, const QHostAddress& from = QHostAddress(),
                   const QHostAddress& to = QHostAddress(QHostAddress::LocalHost)) {
@@ -438,10 +441,17 @@ class TestDashboard : public QObject {
     QCOMPARE(request(port(), raw + "\r\n").status, status);
   }
 
+  void pipelinedRequests_data() {
+    QTest::addColumn<int>("pages");
+    QTest::newRow("a page, then the stream") << 1;
+    QTest::newRow("350 pages, then the stream") << 350;
+  }
   void pipelinedRequests() {
-    // 64 connections from 8 peers, each sending 350 requests for the page and then one for the
-    // stream without waiting, and reading nothing: each gets one answer and is closed, so no place
-    // is held and no pile of answers waits in the memory.
+    QFETCH(int, pages);
+    // 64 connections from 8 peers, each sending requests for the page and then one for the
+    // stream without waiting, and reading nothing: each gets one answer, never a stream, and is
+    // closed at the latest when its time is up, so no place stays held and no pile of answers
+    // waits in the memory.
     start();
     // The first request is the one answered, once, and the connection closes.
     Client one(port());
@@ -451,18 +461,33 @@ class TestDashboard : public QObject {
     QCOMPARE(one.reply().header("Content-Type"), QByteArray("text/html; charset=utf-8"));
     const qint64 before = residentBytes();
     if (before < 0) QSKIP("the resident memory is not known here");
-    QByteArray raw;
-    for (int i = 0; i < 350; ++i) raw += get("/", ours());
-    raw += get("/api/events", ours());
+    // Short requests, so all of them fit in the 16 KiB a request may take.
+    const QByteArray page = "GET / HTTP/1.1\r\nHost: " + ours() + "\r\n\r\n";
+    const QByteArray raw = page.repeated(pages) + get("/api/events", ours());
+    QVERIFY(raw.size() < DashboardServer::kMaxRequestBytes);
     std::vector<std::unique_ptr<Client>> clients;
     for (int peer = 0; peer < 8; ++peer) {
       for (int i = 0; i < DashboardServer::kMaxConnectionsPerPeer; ++i) {
-        clients.push_back(std::make_unique<Client>(port(), QHostAddress(QStringLiteral("127.0.0.%1").arg(peer + 2))));
-        clients.back()->socket->setReadBufferSize(1);
-        clients.back()->send(raw);
+        auto c = std::make_unique<QTcpSocket>();
+        c->bind(QHostAddress(QStringLiteral("127.0.0.%1").arg(peer + 2)), 0);
+        // A small window that is never read: the answers back up in the server.
+        c->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 4096);
+        c->setReadBufferSize(1);
+        c->connectToHost(QHostAddress::LocalHost, port());
+        QVERIFY(spin([&] { return c->state() == QAbstractSocket::ConnectedState; }));
+        c->write(raw);
+        clients.push_back(std::make_unique<Client>(std::move(c)));
       }
     }
-    spin([] { return false; }, 1500);
+    qint64 peak = 0;
+    QVERIFY2(spin(
+                 [&] {
+                   peak = std::max(peak, residentBytes() - before);
+                   return fScreen->server().connectionCount() == 0;
+                 },
+                 DashboardServer::kRequestDeadlineMs + 3000),
+             qPrintable(QStringLiteral("%1 connections held").arg(fScreen->server().connectionCount())));
+    QVERIFY2(peak < 20 * 1024 * 1024, qPrintable(QStringLiteral("%1 MiB").arg(peak / 1048576.0)));
     QCOMPARE(fScreen->server().streamCount(), 0);
     QElapsedTimer served;
     served.start();
@@ -471,8 +496,6 @@ class TestDashboard : public QObject {
     QVERIFY(next.waitClosed(1000));
     QCOMPARE(next.reply().status, 503);  // no poll yet: an answer all the same
     QVERIFY2(served.elapsed() < 1000, qPrintable(QString::number(served.elapsed())));
-    const qint64 grown = residentBytes() - before;
-    QVERIFY2(grown < 20 * 1024 * 1024, qPrintable(QStringLiteral("%1 MiB").arg(grown / 1048576.0)));
   }
 
   void connectionsPerPeer() {
