@@ -76,9 +76,8 @@ bool spin(Done done, int ms = 5000) {
 // One connection of a client; the answer is what came until the server closed it.
 class Client {
  public:
-  explicit Client(std::unique_ptr<QTcpSocket> connected) : socket(std::move(connected)) {
-    QObject::connect(socket.get(), &QTcpSocket::readyRead, [this] { received += socket->readAll(); });
-  }
+  // A connection made by hand, that reads nothing.
+  explicit Client(std::unique_ptr<QTcpSocket> connected) : socket(std::move(connected)) {}
   // from: the loopback address to connect from (each one is another peer to the server).
   explicit Client(quint16 port, const QHostAddress& from = QHostAddress(),
                   const QHostAddress& to = QHostAddress(QHostAddress::LocalHost)) {
