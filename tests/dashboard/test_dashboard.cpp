@@ -448,7 +448,7 @@ class TestDashboard : public QObject {
   void pipelinedRequests() {
     QFETCH(int, pages);
     // 64 connections from 8 peers, each sending requests for the page and then one for the
-    // stream without waiting, and reading nothing: each gets one answer, never a stream, and is
+    // stream without waiting for an answer, and reading nothing: each gets one answer, never a stream, and is
     // closed at the latest when its time is up, so no place stays held and no pile of answers
     // waits in the memory.
     start();
@@ -462,8 +462,7 @@ class TestDashboard : public QObject {
     if (before < 0) QSKIP("the resident memory is not known here");
     // Short requests, so all of them fit in the 16 KiB a request may take.
     const QByteArray page = "GET / HTTP/1.1\r\nHost: " + ours() + "\r\n\r\n";
-    const QByteArray raw = page.repeated(pages) + get("/api/events", ours());
-    QVERIFY(raw.size() < DashboardServer::kMaxRequestBytes);
+    QVERIFY(page.size() * pages < DashboardServer::kMaxRequestBytes);
     std::vector<std::unique_ptr<Client>> clients;
     for (int peer = 0; peer < 8; ++peer) {
       for (int i = 0; i < DashboardServer::kMaxConnectionsPerPeer; ++i) {
@@ -474,9 +473,16 @@ class TestDashboard : public QObject {
         c->setReadBufferSize(1);
         c->connectToHost(QHostAddress::LocalHost, port());
         QVERIFY(spin([&] { return c->state() == QAbstractSocket::ConnectedState; }));
-        c->write(raw);
         clients.push_back(std::make_unique<Client>(std::move(c)));
       }
+    }
+    // Request after request, each on its way before the server has answered the one before.
+    for (int i = 0; i <= pages; ++i) {
+      for (const auto& c : clients) {
+        c->socket->write(i < pages ? page : get("/api/events", ours()));
+        c->socket->flush();
+      }
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
     qint64 peak = 0;
     QVERIFY2(spin(
