@@ -63,6 +63,7 @@ qsizetype headerLines(const QByteArray& head, qsizetype* end) {
   for (qsizetype nl = head.indexOf('\n'); nl >= 0; nl = head.indexOf('\n', from)) {
     const QByteArray line = head.mid(from, nl - from).trimmed();
     from = nl + 1;
+    if (line.isEmpty() && lines == 0) continue;  // empty lines before the request line are let pass
     if (line.isEmpty()) {
       *end = from;
       break;
@@ -74,7 +75,7 @@ qsizetype headerLines(const QByteArray& head, qsizetype* end) {
 
 // Whether a complete request head has a field of that name (lower case).
 bool hasField(const QByteArray& head, const QByteArray& name) {
-  const QList<QByteArray> lines = head.split('\n');
+  const QList<QByteArray> lines = head.trimmed().split('\n');
   for (qsizetype i = 1; i < lines.size(); ++i) {
     const qsizetype colon = lines[i].indexOf(':');
     if (colon > 0 && lines[i].left(colon).trimmed().toLower() == name) return true;

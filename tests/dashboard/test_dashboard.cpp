@@ -564,24 +564,30 @@ class TestDashboard : public QObject {
     QTest::addColumn<bool>("network");
     QTest::addColumn<QByteArray>("fields");
     QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("before");  // sent ahead of the request line
     const QByteArray ws =
         "Upgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
         "Sec-WebSocket-Version: 13\r\n";
-    QTest::newRow("websocket, this computer only") << false << ws << 400;
-    QTest::newRow("websocket, other devices, no token") << true << ws << 400;
-    QTest::newRow("h2c") << false << QByteArray("Upgrade: h2c\r\nConnection: Upgrade, HTTP2-Settings\r\n") << 400;
+    QTest::newRow("websocket, this computer only") << false << ws << 400 << QByteArray();
+    QTest::newRow("websocket, other devices, no token") << true << ws << 400 << QByteArray();
+    // An empty line before a request is let pass, by Qt's parser too.
+    QTest::newRow("websocket after empty lines") << false << ws << 400 << QByteArray("\r\n\r\n");
+    QTest::newRow("h2c") << false << QByteArray("Upgrade: h2c\r\nConnection: Upgrade, HTTP2-Settings\r\n") << 400
+                         << QByteArray();
     // Every browser sends this one with a page's request: no upgrade at all.
-    QTest::newRow("Upgrade-Insecure-Requests") << false << QByteArray("Upgrade-Insecure-Requests: 1\r\n") << 200;
+    QTest::newRow("Upgrade-Insecure-Requests")
+        << false << QByteArray("Upgrade-Insecure-Requests: 1\r\n") << 200 << QByteArray();
   }
   void upgrade() {
     QFETCH(bool, network);
     QFETCH(QByteArray, fields);
     QFETCH(int, status);
+    QFETCH(QByteArray, before);
     start(network);
     LogCapture log;
     LogCapture::lines().clear();
     Client c(port());
-    c.send("GET / HTTP/1.1\r\nHost: " + ours() + "\r\n" + fields + "\r\n");
+    c.send(before + "GET / HTTP/1.1\r\nHost: " + ours() + "\r\n" + fields + "\r\n");
     QVERIFY(c.waitClosed());
     spin([] { return false; }, 200);  // a second answer would come meanwhile
     QCOMPARE(c.received.count("HTTP/1.1 "), 1);
