@@ -505,11 +505,15 @@ class TestDashboard : public QObject {
 
   void connectionsPerPeer() {
     start();
-    std::vector<std::unique_ptr<Client>> idle;
-    for (int i = 0; i < 20; ++i) idle.push_back(std::make_unique<Client>(port()));
+    // All at once, and well inside the time an idle connection is given.
+    std::vector<std::unique_ptr<QTcpSocket>> idle;
+    for (int i = 0; i < 20; ++i) {
+      idle.push_back(std::make_unique<QTcpSocket>());
+      idle.back()->connectToHost(QHostAddress::LocalHost, port());
+    }
     QVERIFY(spin([&] {
       return std::count_if(idle.begin(), idle.end(), [](const auto& c) {
-               return c->socket->state() == QAbstractSocket::UnconnectedState;
+               return c->state() == QAbstractSocket::UnconnectedState;
              }) == 20 - DashboardServer::kMaxConnectionsPerPeer;
     }));
     QCOMPARE(fScreen->server().connectionCount(), DashboardServer::kMaxConnectionsPerPeer);
