@@ -1,7 +1,7 @@
 #include "window/ReportList.h"
 
+#include "widgets/OrbitraStyle.h"
 #include "window/GridDelegate.h"
-#include "window/OrbitraStyle.h"
 
 #include <QHeaderView>
 

@@ -4,11 +4,11 @@
 #include "FakePlatform.h"
 #include "SaveData.h"
 #include "TestData.h"
-#include "cli/StateJson.h"
 #include "config/Settings.h"
 #include "dashboard/SecondScreen.h"
 #include "gamedata/uGameData.h"
 #include "ledger/LedgerDb.h"
+#include "state/StateJson.h"
 
 #include <QCryptographicHash>
 #include <QElapsedTimer>
