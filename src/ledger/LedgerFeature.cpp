@@ -38,6 +38,7 @@ ledger::Snapshot snapshotOf(const PollOutcome& o) {
   const rData& d = o.data;
   ledger::Snapshot s;
   s.atMs = o.polledAtMs;
+  s.monoMs = o.monotonicMs;
   s.fileModifiedMs = o.fileModifiedMs;
   s.pilot = Utf8FromGame(d.Player.PilotName);
   s.cash = d.Player.Cash;

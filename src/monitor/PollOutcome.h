@@ -21,6 +21,9 @@ struct PollOutcome {
   int64_t polledAtMs = 0;
   int64_t fileModifiedMs = 0;
   std::vector<AlertSound> alertsRaised;  // in the order they were raised
+  // The platform's monotonic clock at the poll: durations and order survive a wall clock set back
+  // or forward. 0 when unknown.
+  int64_t monotonicMs = 0;
 };
 
 }  // namespace orbitra

@@ -1,7 +1,9 @@
 #include "platform/Platform.h"
 
 #include <QLocale>
+
 #include <QSystemTrayIcon>
+#include <chrono>
 
 namespace orbitra {
 
@@ -34,6 +36,11 @@ bool Platform::startsAtLogin() { return false; }
 
 void Platform::setStartsAtLogin(bool, const QStringList&) {
   throw std::runtime_error("This system offers no way to start Orbitra when you log in.");
+}
+
+int64_t Platform::monotonicMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
 QString Platform::shortDateFormat() { return QLocale().dateFormat(QLocale::ShortFormat); }

@@ -54,6 +54,9 @@ public:
 
   // --- time --------------------------------------------------------------------------------------
   virtual QDateTime now() = 0;
+  // Milliseconds on a clock that the player's or the network's changes to the wall clock never
+  // move: for durations and the order of events, never for dates.
+  virtual int64_t monotonicMs();
   // Blocks the GUI thread for ms milliseconds (tests: no wait at all).
   virtual void pause(int ms) = 0;
   // "Let pending messages run": one pass of the event loop.

@@ -56,6 +56,7 @@ void TfrmMain::tmrMainTimer() {
     PollOutcome outcome{fData, path, fPlatform.now().toMSecsSinceEpoch(), 0, std::move(fAlertsRaised)};
     const QDateTime modified = QFileInfo(fromStdPath(path)).lastModified();
     if (modified.isValid()) outcome.fileModifiedMs = modified.toMSecsSinceEpoch();
+    outcome.monotonicMs = fPlatform.monotonicMs();
     Q_EMIT polled(outcome);
   }
   fTmrMain->start();

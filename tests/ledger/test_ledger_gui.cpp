@@ -112,6 +112,31 @@ class TestLedgerGui : public QObject {
     QCOMPARE(after.latestSession(ledger::Filter{})->profit(), 1000);
   }
 
+  // The player's clock set back an hour between a purchase and its sale: the session's play is
+  // what really passed (the program's monotonic clock), never negative, and the sale comes after
+  // the purchase.
+  void wallClockSetBackMidSession() {
+    Fixture f;
+    ledger::LedgerDb& db = f.ledger()->db();
+    f.platform.monotonic = 1'000'000;
+    const auto pollAfter = [&f](int wallSecs, const SaveData& save) {
+      *f.platform.monotonic += 60'000;
+      f.platform.clock = f.platform.clock.addSecs(wallSecs - 60);  // poll() adds 60 s more
+      f.poll(save);
+    };
+    pollAfter(60, game(10000, {}));
+    pollAfter(60, game(9000, {"FOOD - 10"}));
+    pollAfter(-3600 + 60, game(11000, {}).set(172, "FOOD/200/0"));
+    QCoreApplication::processEvents();
+    const std::optional<ledger::SessionRow> s = db.latestSession(ledger::Filter{});
+    QVERIFY(s);
+    QCOMPARE(s->durationMs(), 60'000);
+    const std::vector<ledger::TradeRow> t = db.trades(ledger::Filter{}, 0, 10);
+    QCOMPARE(t.size(), size_t(2));
+    QCOMPARE(t[0].kind, std::string("sell"));
+    QVERIFY(t[0].atMs > t[1].atMs);
+  }
+
   // A folder where the ledger file should be: the ledger says so once and records nothing, and
   // the polls go on showing what they read.
   void pollUnaffectedWhenLedgerCannotBeOpened() {

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace orbitra::test {
 
@@ -38,8 +39,8 @@ public:
 
   // --- answers and settings ---
   QDateTime clock;
-  QQueue<Answer> answers;         // empty: every question is answered No
-  QQueue<QString> fileAnswers;    // for the open, save and folder pickers; empty: cancelled
+  QQueue<Answer> answers;           // empty: every question is answered No
+  QQueue<QString> fileAnswers;      // for the open, save and folder pickers; empty: cancelled
   QHash<QString, QString> folders;  // shell folders by name ("AppData", "Personal")
   QString program;
   QString windows = QStringLiteral("C:\\Windows\\");
@@ -48,7 +49,7 @@ public:
   QString computer = QStringLiteral("testbox");
   bool singleInstanceFree = true;
   bool trayAvailable = true;
-  bool processEventsRuns = false;  // whether processEvents runs the real event loop once
+  bool processEventsRuns = false;       // whether processEvents runs the real event loop once
   std::function<void(int ms)> onPause;  // runs after each pause is recorded, e.g. to act mid start-up
   // When set, httpGet calls it instead of the network: write the body to target or throw DownloadError.
   std::function<void(const QString& url, const QString& target)> http;
@@ -59,6 +60,9 @@ public:
   QString windowsFolder() override { return windows; }
   QString programFile() override { return program; }
   QDateTime now() override { return clock; }
+  // Follows the fake clock unless a test moves the wall clock without it.
+  std::optional<int64_t> monotonic;
+  int64_t monotonicMs() override { return monotonic ? *monotonic : clock.toMSecsSinceEpoch(); }
   void pause(int ms) override {
     pauses.append(ms);
     if (onPause) onPause(ms);
