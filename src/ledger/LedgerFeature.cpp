@@ -129,6 +129,10 @@ void LedgerFeature::finish() {
   flush();
   fRecorder.end();
   fDb.checkpoint();
+  // Closed here, at the end of the session, not in the destructor: Windows ends the process as
+  // soon as the end of a Windows session is answered, and an unclosed database leaves its -wal
+  // and -shm files behind.
+  fDb.close();
   fQuiet->stop();
   fFinished = true;
   if (fWindow) fWindow->hide();

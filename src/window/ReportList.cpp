@@ -34,6 +34,7 @@ ReportList::ReportList(const QString& objectName, QWidget* parent) : QTreeWidget
   f.setPixelSize(13);
   setFont(f);
 
+  applyOrbitraHeader(header());
   header()->setSectionsClickable(true);
   header()->setStretchLastSection(false);
   header()->setSortIndicatorShown(true);

@@ -11,7 +11,6 @@
 
 #include <QtTest>
 
-#include <sys/resource.h>
 #include <csignal>
 
 using namespace orbitra;
@@ -29,13 +28,15 @@ namespace {
 // The entry names of an archive, in central-directory order, read by Python's zipfile; the archive
 // must also pass `unzip -t` (an archive without entries is reported as empty).
 QStringList entriesChecked(const QString& archive) {
-  const Run unzip = run(QStringLiteral("unzip"), {QStringLiteral("-t"), archive});
+  const Run unzip = run(orbitra::test::tool(QStringLiteral("unzip")), {QStringLiteral("-t"), archive});
   const QStringList list = pythonZipNames(archive);
   const bool ok = list.isEmpty() ? unzip.output.contains("zipfile is empty") : unzip.code == 0;
   return ok ? list : QStringList{"<unzip -t failed: " + QString::fromUtf8(unzip.output) + ">"};
 }
 
+#ifndef _WIN32
 using orbitra::test::FileSizeLimit;
+#endif
 
 }  // namespace
 
@@ -59,8 +60,8 @@ class TestBackupSets : public QObject {
 
  private Q_SLOTS:
   void initTestCase() {
-    QVERIFY2(!QStandardPaths::findExecutable("unzip").isEmpty(), "unzip is needed");
-    QVERIFY2(!QStandardPaths::findExecutable("python3").isEmpty(), "python3 is needed");
+    QVERIFY2(!orbitra::test::tool("unzip").isEmpty(), "unzip is needed");
+    QVERIFY2(!orbitra::test::tool("python3").isEmpty(), "python3 is needed");
   }
 
   // --- sets and names ------------------------------------------------------------------------------
@@ -211,6 +212,9 @@ class TestBackupSets : public QObject {
   }
 
   void failedWriteKeepsTheEarlierArchive() {
+#ifdef _WIN32
+    QSKIP("Windows has no per-process file-size limit to make a write fail part-way as a full disk does");
+#else
     fresh("fw");
     const QString backups = fresh("fwBU");
     QVERIFY(writeAll(at("fw/pilot0se.sw"), "pilot"));
@@ -233,6 +237,7 @@ class TestBackupSets : public QObject {
     const BackupResult toFile = MakeBackup(BackupKind::Daily, sat("fw"), sat("fwFile"), 0, "s");
     QVERIFY(!toFile.written);
     QCOMPARE(readAll(at("fwFile")), QByteArray("a file"));
+#endif
   }
 
   void pilotGoneKeepsTheEarlierArchive_data() {

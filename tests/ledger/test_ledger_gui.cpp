@@ -92,11 +92,18 @@ class TestLedgerGui : public QObject {
     QCOMPARE(t[0].profit, std::optional<int64_t>(1000));
     QCOMPARE(t[0].atMs, f.platform.clock.toMSecsSinceEpoch());
 
-    // Ending Orbitra ends the session.
+    // Ending Orbitra ends the session and closes the ledger while the program still runs (Windows
+    // ends it as soon as the session's end is answered): its write-ahead files are gone.
     f.form->FormClose();
     QCoreApplication::sendPostedEvents();
     f.ledger()->finish();
-    QCOMPARE(db.latestSession(ledger::Filter{})->net(), 1000);
+    QVERIFY(!db.isOpen());
+    for (const char* suffix : {"-wal", "-shm"})
+      QVERIFY2(!QFile::exists(f.ledgerFile() + QLatin1String(suffix)), suffix);
+    ledger::LedgerDb reader;
+    std::string error;
+    QVERIFY2(reader.openReadOnly(f.ledgerFile().toStdString(), error), error.c_str());
+    QCOMPARE(reader.latestSession(ledger::Filter{})->net(), 1000);
   }
 
   // A folder where the ledger file should be: the ledger says so once and records nothing, and

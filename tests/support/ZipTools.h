@@ -3,11 +3,20 @@
 // archives with Python's zipfile, damaged on purpose where a test asks for it.
 
 #include <QByteArray>
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 #include <QtTest>
+
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#endif
 
 namespace orbitra::test {
 
@@ -16,11 +25,54 @@ struct Run {
   QByteArray output;
 };
 
+// Where an outside program is: on the PATH, or, for a Windows build run under Wine, the build
+// machine's own copy, which Wine starts too (drive Z: is the build machine's root). Empty when
+// there is none.
+inline QString tool(const QString& name) {
+  const QString found = QStandardPaths::findExecutable(name);
+  if (!found.isEmpty()) return found;
+#ifdef _WIN32
+  const QString host = QStringLiteral("Z:/usr/bin/") + name;
+  if (QFileInfo::exists(host)) return host;
+#endif
+  return {};
+}
+
+#ifdef _WIN32
+// The build machine's path of a Windows path under Wine (Wine's kernel32 tells); anything that is
+// not an absolute Windows path, or any path when not under Wine, unchanged.
+inline QString unixPathOf(const QString& path) {
+  const bool absolute = path.size() > 2 && path.at(1) == QLatin1Char(':') &&
+                        (path.at(2) == QLatin1Char('/') || path.at(2) == QLatin1Char('\\'));
+  using Convert = char*(WINAPI*)(const wchar_t*);
+  static const auto convert = reinterpret_cast<Convert>(reinterpret_cast<void (*)()>(
+      GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+  if (!absolute || !convert) return path;
+  const std::wstring native = QDir::toNativeSeparators(path).toStdWString();
+  char* unixPath = convert(native.c_str());
+  if (!unixPath) return path;
+  const QString out = QString::fromUtf8(unixPath);
+  HeapFree(GetProcessHeap(), 0, unixPath);
+  return out;
+}
+#endif
+
 // A program's exit code and its output and errors together; code -1 when it did not start, crashed
 // or took longer than a minute.
-inline Run run(const QString& program, const QStringList& arguments) {
+inline Run run(const QString& program, const QStringList& arguments, const QString& workingDirectory = {}) {
   QProcess p;
   p.setProcessChannelMode(QProcess::MergedChannels);
+  p.setWorkingDirectory(workingDirectory);
+#ifdef _WIN32
+  // A build machine's program under Wine reads the paths of its own system.
+  if (program.startsWith(QLatin1String("Z:/usr/bin/"))) {
+    QStringList unixArguments;
+    for (const QString& a : arguments) unixArguments << unixPathOf(a);
+    p.start(program, unixArguments);
+    if (!p.waitForStarted(10000) || !p.waitForFinished(60000)) return {};
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAll()};
+  }
+#endif
   p.start(program, arguments);
   if (!p.waitForStarted(10000) || !p.waitForFinished(60000)) return {};
   return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAll()};
@@ -29,7 +81,12 @@ inline Run run(const QString& program, const QStringList& arguments) {
 // Debian's own interpreter, which setup-deps installs, when there is one (a wrapper earlier in PATH
 // may take a second to start).
 inline QString python() {
+#ifdef _WIN32
+  const QString found = tool(QStringLiteral("python3"));
+  return found.isEmpty() ? QStringLiteral("python3") : found;
+#else
   return QFileInfo::exists("/usr/bin/python3") ? QStringLiteral("/usr/bin/python3") : QStringLiteral("python3");
+#endif
 }
 
 // The entry names of an archive in central-directory order, as Python's zipfile reads them.
