@@ -8,6 +8,7 @@
 #include "resources/ImageLists.h"
 #include "shell/uMain.h"
 #include "window/GridDelegate.h"
+#include "window/ListHeadings.h"
 #include "window/OrbitraStyle.h"
 
 #include <QAction>

@@ -5,8 +5,6 @@
 #include <QColor>
 #include <QWidget>
 
-class QHeaderView;
-
 namespace orbitra {
 
 inline const QColor kOrbitraColour(5, 64, 122);     // the window's ground
@@ -15,11 +13,6 @@ inline const QColor kHeadingEndColour(7, 92, 177);  // the heading gradient's li
 
 // Dark blue ground, white text, for the window and every child that inherits its palette.
 void applyOrbitraPalette(QWidget* widget);
-
-// A list's heading row in the window's colours whatever the platform's style: native styles (the
-// Windows one above all) paint header sections from their own theme, light, under the palette's
-// white caption text.
-void applyOrbitraHeader(QHeaderView* header);
 
 // A page's 25-pixel heading: a horizontal gradient, raised inner bevel, bold white centred text.
 class HeadingBar : public QWidget {

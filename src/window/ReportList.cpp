@@ -1,6 +1,7 @@
 #include "window/ReportList.h"
 
 #include "window/GridDelegate.h"
+#include "window/ListHeadings.h"
 #include "window/OrbitraStyle.h"
 
 #include <QHeaderView>

@@ -6,7 +6,9 @@
 
 #include <QtTest>
 
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 #include <csignal>
 
 using namespace orbitra;
@@ -178,6 +180,9 @@ class TestFileUtils : public QObject {
       return b;
     }()));
     // A file-size limit makes the write fail part-way, as a full disk would.
+#ifdef _WIN32
+    QSKIP("Windows has no per-process file-size limit to make a write fail part-way as a full disk does");
+#else
     rlimit saved{};
     QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
@@ -195,6 +200,7 @@ class TestFileUtils : public QObject {
     QVERIFY(threw);
     QCOMPARE(readAll(at("keep/ProfileBU_Pilot0.zip")), before);
     QCOMPARE(QDir(at("keep")).entryList(QDir::Files | QDir::Hidden), QStringList{"ProfileBU_Pilot0.zip"});
+#endif
   }
 
   void unwritableTargetThrows_data() {

@@ -246,7 +246,10 @@ private Q_SLOTS:
     QCOMPARE(readAll(path()), QByteArray("[S]\r\nk=2\r\n\r\n"));
     const QFile::Permissions p = QFile::permissions(path());
     QVERIFY(p.testFlag(QFile::ReadOwner) && p.testFlag(QFile::WriteOwner));
+#ifndef _WIN32
+    // Windows has no group and other rights of a file: Qt reports them as the owner's.
     QVERIFY(!(p & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther)));
+#endif
   }
 
   void unboundStoreWritesNothing() {

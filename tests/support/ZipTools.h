@@ -4,7 +4,10 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QTemporaryDir>
+#include <QThread>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
@@ -64,13 +67,34 @@ inline Run run(const QString& program, const QStringList& arguments, const QStri
   p.setProcessChannelMode(QProcess::MergedChannels);
   p.setWorkingDirectory(workingDirectory);
 #ifdef _WIN32
-  // A build machine's program under Wine reads the paths of its own system.
+  // A build machine's program under Wine reads the paths of its own system, and Wine gives no
+  // handle to wait on for it: a shell of the build machine runs it, and writes its output and, last,
+  // its exit code into files that are waited for here.
   if (program.startsWith(QLatin1String("Z:/usr/bin/"))) {
-    QStringList unixArguments;
-    for (const QString& a : arguments) unixArguments << unixPathOf(a);
-    p.start(program, unixArguments);
-    if (!p.waitForStarted(10000) || !p.waitForFinished(60000)) return {};
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAll()};
+    QTemporaryDir exchange;
+    if (!exchange.isValid()) return {};
+    const QString output = exchange.filePath(QStringLiteral("output")), code = exchange.filePath(QStringLiteral("code"));
+    QStringList shellArguments{
+        QStringLiteral("-c"),
+        QStringLiteral("cd \"$1\" || exit; out=$2 code=$3; shift 3; \"$@\" >\"$out\" 2>&1; echo $? >\"$code.new\"; "
+                       "mv \"$code.new\" \"$code\""),
+        QStringLiteral("sh"),
+        workingDirectory.isEmpty() ? QStringLiteral("/") : unixPathOf(QDir(workingDirectory).absolutePath()),
+        unixPathOf(output), unixPathOf(code), program.mid(2)};
+    for (const QString& a : arguments) shellArguments << unixPathOf(a);
+    p.setWorkingDirectory({});
+    p.start(QStringLiteral("Z:/bin/sh"), shellArguments);
+    if (!p.waitForStarted(10000)) return {};
+    QElapsedTimer waited;
+    waited.start();
+    while (!QFileInfo::exists(code)) {
+      if (waited.elapsed() > 60000) return {};
+      QThread::msleep(20);
+    }
+    p.waitForFinished(1000);
+    QFile codeFile(code), outputFile(output);
+    if (!codeFile.open(QIODevice::ReadOnly) || !outputFile.open(QIODevice::ReadOnly)) return {};
+    return {codeFile.readAll().trimmed().toInt(), outputFile.readAll()};
   }
 #endif
   p.start(program, arguments);
