@@ -110,9 +110,11 @@ class TestFileUtils : public QObject {
     StringList list;
     ListFilesInFolder(sat("profile/Quests"), list, "*.*", true);
     QStringList got = toQt(list);
-    const qsizetype first = got.indexOf(QRegularExpression(".*/Missions/.*"));
+    // The platform's delimiter joins the names: a backslash on Windows.
+    const QRegularExpression missions(R"(.*[/\\]Missions[/\\].*)");
+    const qsizetype first = got.indexOf(missions);
     QVERIFY(first >= 0);
-    for (qsizetype i = first; i < first + 2; ++i) QVERIFY(got.at(i).contains("/Missions/"));
+    for (qsizetype i = first; i < first + 2; ++i) QVERIFY(missions.match(got.at(i)).hasMatch());
   }
 
   // --- writing archives -----------------------------------------------------------------------------

@@ -43,10 +43,12 @@ inline QString tool(const QString& name) {
 
 #ifdef _WIN32
 // The build machine's path of a Windows path under Wine (Wine's kernel32 tells); anything that is
-// not an absolute Windows path, or any path when not under Wine, unchanged.
+// not an absolute Windows path, or any path when not under Wine, unchanged. An entry note of
+// makeZip ("name=content") is never a path, even when its name is one.
 inline QString unixPathOf(const QString& path) {
   const bool absolute = path.size() > 2 && path.at(1) == QLatin1Char(':') &&
-                        (path.at(2) == QLatin1Char('/') || path.at(2) == QLatin1Char('\\'));
+                        (path.at(2) == QLatin1Char('/') || path.at(2) == QLatin1Char('\\')) &&
+                        !path.contains(QLatin1Char('='));
   using Convert = char*(WINAPI*)(const wchar_t*);
   static const auto convert = reinterpret_cast<Convert>(reinterpret_cast<void (*)()>(
       GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
@@ -82,16 +84,13 @@ inline Run run(const QString& program, const QStringList& arguments, const QStri
         workingDirectory.isEmpty() ? QStringLiteral("/") : unixPathOf(QDir(workingDirectory).absolutePath()),
         unixPathOf(output), unixPathOf(code), program.mid(2)};
     for (const QString& a : arguments) shellArguments << unixPathOf(a);
-    p.setWorkingDirectory({});
-    p.start(QStringLiteral("Z:/bin/sh"), shellArguments);
-    if (!p.waitForStarted(10000)) return {};
+    if (!QProcess::startDetached(QStringLiteral("Z:/bin/sh"), shellArguments)) return {};
     QElapsedTimer waited;
     waited.start();
     while (!QFileInfo::exists(code)) {
       if (waited.elapsed() > 60000) return {};
       QThread::msleep(20);
     }
-    p.waitForFinished(1000);
     QFile codeFile(code), outputFile(output);
     if (!codeFile.open(QIODevice::ReadOnly) || !outputFile.open(QIODevice::ReadOnly)) return {};
     return {codeFile.readAll().trimmed().toInt(), outputFile.readAll()};

@@ -2,7 +2,9 @@
 ; %LOCALAPPDATA%\Programs\Orbitra, with a Start-menu shortcut and an "Apps & features" entry.
 ; scripts/windows-package makes it with makensis, passing VERSION, STAGE (the portable folder),
 ; ICON, LISTS (the folder of the file lists) and OUTFILE.
-Unicode true
+; A 64-bit installer for a 64-bit program: it runs where the program runs (Wine without its
+; 32-bit part too).
+Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel user
 
