@@ -232,8 +232,9 @@ class TestFileUtils : public QObject {
     // zip -r stores folder entries too; they are made as folders.
     QDir(at("peer")).removeRecursively();
     QVERIFY(QDir().mkpath(at("peer")));
-    const Run zip = run(orbitra::test::tool("zip"),
-                        {"-q", "-r", at("peer/fromzip.zip"), "pilot0se.sw", "shiptemplate4.sw", "Quests"}, at("profile"));
+    const Run zip =
+        run(orbitra::test::tool("zip"),
+            {"-q", "-r", at("peer/fromzip.zip"), "pilot0se.sw", "shiptemplate4.sw", "Quests"}, at("profile"));
     QVERIFY2(zip.code == 0, zip.output.constData());
     QVERIFY(writeAll(at("peer/target/pilot0se.sw"), "older pilot file"));
     QVERIFY(writeAll(at("peer/target/keymap0.sw"), "not in the archive"));

@@ -6,12 +6,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QTemporaryDir>
-#include <QThread>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 #ifdef _WIN32
@@ -50,8 +50,8 @@ inline QString unixPathOf(const QString& path) {
                         (path.at(2) == QLatin1Char('/') || path.at(2) == QLatin1Char('\\')) &&
                         !path.contains(QLatin1Char('='));
   using Convert = char*(WINAPI*)(const wchar_t*);
-  static const auto convert = reinterpret_cast<Convert>(reinterpret_cast<void (*)()>(
-      GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+  static const auto convert = reinterpret_cast<Convert>(
+      reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
   if (!absolute || !convert) return path;
   const std::wstring native = QDir::toNativeSeparators(path).toStdWString();
   char* unixPath = convert(native.c_str());
@@ -75,14 +75,17 @@ inline Run run(const QString& program, const QStringList& arguments, const QStri
   if (program.startsWith(QLatin1String("Z:/usr/bin/"))) {
     QTemporaryDir exchange;
     if (!exchange.isValid()) return {};
-    const QString output = exchange.filePath(QStringLiteral("output")), code = exchange.filePath(QStringLiteral("code"));
+    const QString output = exchange.filePath(QStringLiteral("output")),
+                  code = exchange.filePath(QStringLiteral("code"));
     QStringList shellArguments{
         QStringLiteral("-c"),
         QStringLiteral("cd \"$1\" || exit; out=$2 code=$3; shift 3; \"$@\" >\"$out\" 2>&1; echo $? >\"$code.new\"; "
                        "mv \"$code.new\" \"$code\""),
         QStringLiteral("sh"),
         workingDirectory.isEmpty() ? QStringLiteral("/") : unixPathOf(QDir(workingDirectory).absolutePath()),
-        unixPathOf(output), unixPathOf(code), program.mid(2)};
+        unixPathOf(output),
+        unixPathOf(code),
+        program.mid(2)};
     for (const QString& a : arguments) shellArguments << unixPathOf(a);
     if (!QProcess::startDetached(QStringLiteral("Z:/bin/sh"), shellArguments)) return {};
     QElapsedTimer waited;
