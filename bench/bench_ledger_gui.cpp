@@ -65,7 +65,7 @@ LazyFixture<Setup> setup;
 // event loop, which runs outside the timing.
 void pollChanging(benchmark::State& state, bool withLedger) {
   Setup& s = setup();
-  if (!withLedger) QObject::disconnect(s.form.get(), &TfrmMain::polled, s.ledger(), nullptr);
+  if (!withLedger) QObject::disconnect(&s.form->host(), &FeatureHost::polled, s.ledger(), nullptr);
   int64_t n = 0;
   for (auto _ : state) {
     s.form->fOptions.LegacyProfile = s.profiles[++n % 2];
@@ -79,7 +79,7 @@ void pollChanging(benchmark::State& state, bool withLedger) {
     }
   }
   QCoreApplication::processEvents();
-  if (!withLedger) QObject::connect(s.form.get(), &TfrmMain::polled, s.ledger(), &LedgerFeature::polled);
+  if (!withLedger) QObject::connect(&s.form->host(), &FeatureHost::polled, s.ledger(), &LedgerFeature::polled);
 }
 void BM_PollChangingWithLedger(benchmark::State& state) { pollChanging(state, true); }
 void BM_PollChangingWithoutLedger(benchmark::State& state) { pollChanging(state, false); }

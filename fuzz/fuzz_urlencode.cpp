@@ -1,7 +1,7 @@
 // libFuzzer target for UrlEncode: the output holds only letters, digits, "%" and (for spaces) "+",
 // and decoding it gives back the input byte for byte, in both space forms.
 
-#include "backup/uFileUtils.h"
+#include "files/uFileUtils.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 #include "about/UpdateDescriptor.h"
 
-#include "backup/uFileUtils.h"
 #include "config/uBigIni.h"
+#include "files/uFileUtils.h"
 
 namespace orbitra {
 

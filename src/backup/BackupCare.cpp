@@ -1,10 +1,10 @@
 #include "backup/BackupCare.h"
 
 #include "backup/BackupStamps.h"
-#include "backup/uFileUtils.h"
+#include "backup/RetentionPage.h"
 #include "config/SettingsPaths.h"
 #include "config/uBigIni.h"
-#include "shell/uMain.h"
+#include "files/uFileUtils.h"
 
 #include <QStorageInfo>
 #include <QTimer>
@@ -44,11 +44,14 @@ int64_t FreeSpaceOf(const QString& folder) {
   return storage.isValid() && storage.isReady() ? storage.bytesAvailable() : -1;
 }
 
-BackupCare::BackupCare(TfrmMain& main)
-    : QObject(&main), fMain(main), fWatch(RetentionSettings{}.afterFlightIdleMinutes * kMinuteMs) {
+BackupCare::BackupCare(FeatureHost& host, Backups backups)
+    : QObject(&host),
+      fHost(host),
+      fBackups(std::move(backups)),
+      fWatch(RetentionSettings{}.afterFlightIdleMinutes * kMinuteMs) {
   setObjectName(QStringLiteral("BackupCare"));
   try {
-    TBigIniFile ini(main.fOptions.ConfigFile);
+    TBigIniFile ini(host.settings().ConfigFile);
     setSettings(ReadRetentionSettings(ini));
   } catch (const std::exception&) {
     // An unreadable configuration is reported by start-up; the defaults serve meanwhile.
@@ -57,8 +60,9 @@ BackupCare::BackupCare(TfrmMain& main)
   fTimer->setObjectName(QStringLiteral("tmrAfterFlight"));
   fTimer->setInterval(kTimerIntervalMs);
   connect(fTimer, &QTimer::timeout, this, &BackupCare::tmrAfterFlightTimer);
-  connect(&main, &TfrmMain::polled, this, &BackupCare::polled);
-  if (!main.Terminated()) fTimer->start();
+  connect(&host, &FeatureHost::polled, this, &BackupCare::polled);
+  host.addSettingsPage(RetentionSettingsPage([this](const RetentionSettings& settings) { setSettings(settings); }));
+  if (!host.ending()) fTimer->start();
 }
 
 void BackupCare::setSettings(const RetentionSettings& settings) {
@@ -66,7 +70,7 @@ void BackupCare::setSettings(const RetentionSettings& settings) {
   fWatch.setIdleMs(int64_t{settings.afterFlightIdleMinutes} * kMinuteMs);
 }
 
-bool BackupCare::ending() const { return fMain.Closed() || fMain.Terminated(); }
+bool BackupCare::ending() const { return fHost.ending(); }
 
 void BackupCare::polled(const PollOutcome& outcome) {
   if (fWatch.poll(outcome.polledAtMs, outcome.fileModifiedMs)) flightEnded();
@@ -77,7 +81,7 @@ void BackupCare::tmrAfterFlightTimer() {
     fTimer->stop();
     return;
   }
-  if (fWatch.tick(fMain.platform().now().toMSecsSinceEpoch())) flightEnded();
+  if (fWatch.tick(fHost.platform().now().toMSecsSinceEpoch())) flightEnded();
 }
 
 void BackupCare::flightEnded() {
@@ -91,12 +95,12 @@ void BackupCare::flightEnded() {
 void BackupCare::makeAfterFlightArchive() {
   fArchiveQueued = false;
   if (ending() || !fSettings.afterFlight) return;
-  RunBackup(fMain, BackupKind::AfterFlight);
+  if (fBackups.makeAfterFlight) fBackups.makeAfterFlight();
 }
 
 void BackupCare::backupRan(BackupKind kind, const BackupResult& result, bool scheduled) {
   if (const std::optional<RetainedKind> retained = retainedKindOf(kind))
-    prune(*retained, kind == BackupKind::Quests ? -1 : fMain.fCurrentPilot, result.written ? result.archive : "");
+    prune(*retained, kind == BackupKind::Quests ? -1 : fHost.currentPilot(), result.written ? result.archive : "");
   if (scheduled) checkRoom();
 }
 
@@ -106,37 +110,37 @@ void BackupCare::prune(RetainedKind kind, int32_t pilot, const std::string& arch
   if (archive.empty() || fSettings.keepOf(kind) <= 0) return;
   // Work driven by the backups removes quietly: an archive that cannot be removed now (held open)
   // goes at the next run.
-  PruneAfterArchive(fMain.fOptions.BackupDir, kind, pilot, archive, true, fSettings,
-                    RegionalStampReader(fMain.platform()));
+  PruneAfterArchive(fHost.settings().BackupDir, kind, pilot, archive, true, fSettings,
+                    RegionalStampReader(fHost.platform()));
 }
 
 void BackupCare::checkRoom() {
-  const QDate today = fMain.platform().now().date();
+  const QDate today = fHost.platform().now().date();
   if (fRoomWarnedOn == today) return;
-  const std::string folder = AddTrailingPathDelimiter(fMain.fOptions.BackupDir);
+  const std::string folder = AddTrailingPathDelimiter(fHost.settings().BackupDir);
   const int64_t free = freeSpace(fromStdPath(folder));
   if (free < 0) return;
   int64_t lastDaily = 0;
   if (!LowBackupSpace(free, 0)) {
     // Under twice the newest daily archive of the pilot: the next one might not fit.
     int64_t newest = INT64_MIN;
-    for (const RetainedArchive& a : ListRetainedArchives(folder, RegionalStampReader(fMain.platform()))) {
-      if (a.kind != RetainedKind::Daily || a.pilot != fMain.fCurrentPilot || a.timeMs < newest) continue;
+    for (const RetainedArchive& a : ListRetainedArchives(folder, RegionalStampReader(fHost.platform()))) {
+      if (a.kind != RetainedKind::Daily || a.pilot != fHost.currentPilot() || a.timeMs < newest) continue;
       newest = a.timeMs;
       lastDaily = a.size;
     }
   }
   if (!LowBackupSpace(free, lastDaily)) return;
   fRoomWarnedOn = today;
-  fMain.ShowNotifier(QStringLiteral("Backup Space"), QStringLiteral("Little room is left for backups!") + kLineBreak +
+  fHost.showNotifier(QStringLiteral("Backup Space"), QStringLiteral("Little room is left for backups!") + kLineBreak +
                                                          QString::fromStdString(FormatByteSize(free)) +
                                                          QStringLiteral(" free in ") + fromStdPath(folder));
 }
 
 void BackupCare::pruneNow() {
-  Platform& platform = fMain.platform();
+  Platform& platform = fHost.platform();
   const std::vector<RetainedArchive> plan =
-      PlanPrune(ListRetainedArchives(fMain.fOptions.BackupDir, RegionalStampReader(platform)), fSettings);
+      PlanPrune(ListRetainedArchives(fHost.settings().BackupDir, RegionalStampReader(platform)), fSettings);
   if (plan.empty()) {
     platform.showMessage(QStringLiteral("No backup is beyond what the retention settings keep."));
     return;
@@ -157,7 +161,7 @@ void BackupCare::pruneNow() {
       kLineBreak + QStringLiteral("This frees %1.").arg(QString::fromStdString(FormatByteSize(bytes)));
   if (platform.ask(question) != Platform::Answer::Yes) return;
   const PruneResult result = RemoveArchives(plan);
-  fMain.refreshBackupList(true);
+  if (fBackups.refreshList) fBackups.refreshList();
   if (!result.failed.empty())
     platform.showWarning(
         QStringLiteral("Backups"),

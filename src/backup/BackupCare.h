@@ -7,6 +7,7 @@
 #include "backup/AfterFlightWatch.h"
 #include "backup/BackupSets.h"
 #include "backup/Retention.h"
+#include "host/FeatureHost.h"
 #include "monitor/PollOutcome.h"
 
 #include <QDate>
@@ -19,17 +20,22 @@ class QTimer;
 
 namespace orbitra {
 
-class TfrmMain;
-
 // Bytes free for the user on the disk that holds folder; -1 when it cannot be told.
 int64_t FreeSpaceOf(const QString& folder);
 
 class BackupCare : public QObject {
   Q_OBJECT
  public:
-  // Made by the tray form once its settings are read; reads the "Retention" section, listens to
-  // the form's polls and starts its own timer (not in an instance that ends at once).
-  explicit BackupCare(TfrmMain& main);
+  // What it asks of the program's own backups: an after-flight backup made (as the others are,
+  // announced and listed), and the backup list refreshed after a prune.
+  struct Backups {
+    std::function<void()> makeAfterFlight;
+    std::function<void()> refreshList;
+  };
+
+  // Made once the settings are read; reads the "Retention" section, adds its settings page,
+  // listens to the polls and starts its own timer (not in an instance that ends at once).
+  BackupCare(FeatureHost& host, Backups backups);
 
   const RetentionSettings& settings() const { return fSettings; }
   void setSettings(const RetentionSettings& settings);
@@ -61,7 +67,8 @@ class BackupCare : public QObject {
   void prune(RetainedKind kind, int32_t pilot, const std::string& archive);
   void checkRoom();
 
-  TfrmMain& fMain;
+  FeatureHost& fHost;
+  Backups fBackups;
   RetentionSettings fSettings;
   AfterFlightWatch fWatch;
   QTimer* fTimer = nullptr;

@@ -1,6 +1,6 @@
 #include "backup/BackupSets.h"
 
-#include "backup/uFileUtils.h"
+#include "files/uFileUtils.h"
 
 #include <exception>
 

@@ -1,7 +1,7 @@
 #include "backup/Retention.h"
 
-#include "backup/uFileUtils.h"
-#include "config/NativeFile.h"
+#include "files/NativeFile.h"
+#include "files/uFileUtils.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,26 +1,26 @@
 #pragma once
-// The settings dialog's "Backup Retention" page (page 9, under "Back-Ups"): the after-flight
-// backup's switch and idle time, and how many archives of each dated kind stay. Its keys are the
-// "Retention" section's, read and written with the rest of the dialog's.
+// The settings dialog's "Backup Retention" page (under "Back-Ups"): the after-flight backup's
+// switch and idle time, and how many archives of each dated kind stay. Its keys are the
+// "Retention" section's.
 
 #include "backup/Retention.h"
-#include "config/uBigIni.h"
+#include "host/FeatureHost.h"
+
+#include <functional>
+
+class QWidget;
 
 namespace orbitra {
 
-class TfrmDLGOptions;
-
-inline constexpr int kRetentionPage = 9;
-
-// Builds the page's caption bar and rows on the dialog's page 9.
-void BuildRetentionPage(TfrmDLGOptions& dialog);
+// The page's caption bars and rows, showing the defaults.
+QWidget* MakeRetentionPage();
 // What the page shows, and what it holds.
-void ShowRetentionSettings(TfrmDLGOptions& dialog, const RetentionSettings& settings);
-RetentionSettings RetentionPageSettings(const TfrmDLGOptions& dialog);
+void ShowRetentionSettings(QWidget* page, const RetentionSettings& settings);
+RetentionSettings RetentionPageSettings(const QWidget* page);
 
-// The page filled from the configuration file, and written back to it (when the dialog was
-// confirmed); the latter returns what it wrote.
-void LoadRetentionPage(TfrmDLGOptions& dialog, TBigIniFile& ini);
-RetentionSettings WriteRetentionPage(const TfrmDLGOptions& dialog, TBigIniFile& ini);
+// The page as the settings dialog takes it: filled from the "Retention" section; on OK the section
+// is written when a value changed (all six keys, as the page shows them), and applied is told what
+// the page holds.
+FeaturePage RetentionSettingsPage(std::function<void(const RetentionSettings&)> applied);
 
 }  // namespace orbitra

@@ -1,8 +1,8 @@
 #include "backup/ZipArchive.h"
 
-#include "backup/uFileUtils.h"
-#include "config/NativeFile.h"
-#include "config/SafeFile.h"
+#include "files/NativeFile.h"
+#include "files/SafeFile.h"
+#include "files/uFileUtils.h"
 
 #include <zip.h>
 

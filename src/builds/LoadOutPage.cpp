@@ -3,8 +3,8 @@
 #include "builds/LoadOutFile.h"
 #include "resources/ImageLists.h"
 #include "shell/DesktopInteraction.h"
+#include "widgets/OrbitraStyle.h"
 #include "window/GameText.h"
-#include "window/OrbitraStyle.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "cli/LedgerCommand.h"
 
-#include "config/NativeFile.h"
+#include "files/NativeFile.h"
 #include "gamedata/uGameData.h"
 #include "ledger/LedgerCsv.h"
 #include "ledger/LedgerDb.h"

@@ -4,11 +4,11 @@
 // Exit codes: 0 read, 1 usage error, 2 file missing / unreadable / shorter than 192 lines,
 // 3 a value in the file is not the number its line must hold.
 
-#include "cli/StateJson.h"
+#include "state/StateJson.h"
 #ifdef ORBITRA_HAVE_LEDGER
 #include "cli/LedgerCommand.h"
 #endif
-#include "config/NativeFile.h"
+#include "files/NativeFile.h"
 #include "gamedata/uGameData.h"
 
 #include <filesystem>
@@ -62,7 +62,7 @@ int runState(const std::string& argument) {
   std::error_code ec;
   if (fs::is_directory(orbitra::PathFromUtf8(path), ec))
     path = orbitra::Utf8FromPath(orbitra::PathFromUtf8(path) / "savedata.txt");
-  const std::string shown = orbitra::cli::TextFromGame(path);
+  const std::string shown = orbitra::Utf8FromGame(path);
 
   orbitra::rGameDataRaw raw;
   orbitra::rData data;
@@ -87,7 +87,7 @@ int runState(const std::string& argument) {
     return ExitBadValue;
   }
 
-  std::cout << orbitra::cli::StateToJson(data, path).dump(2) << "\n";
+  std::cout << orbitra::state::StateToJson(data, path).dump(2) << "\n";
   std::cout.flush();
   if (!std::cout) {
     std::cerr << "orbitra-cli: cannot write the output\n";

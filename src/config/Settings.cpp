@@ -1,6 +1,6 @@
 #include "config/Settings.h"
 
-#include "backup/uFileUtils.h"
+#include "files/uFileUtils.h"
 
 #include <stdexcept>
 

@@ -1,6 +1,6 @@
 #include "config/SettingsPaths.h"
 
-#include "backup/uFileUtils.h"
+#include "files/uFileUtils.h"
 
 #include <QDir>
 #include <QFile>

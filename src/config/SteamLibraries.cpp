@@ -1,7 +1,7 @@
 #include "config/SteamLibraries.h"
 
-#include "backup/uFileUtils.h"
-#include "config/SafeFile.h"
+#include "files/SafeFile.h"
+#include "files/uFileUtils.h"
 
 #include <filesystem>
 #include <memory>
@@ -24,7 +24,7 @@ struct VdfNode {
 };
 
 class VdfReader {
-public:
+ public:
   explicit VdfReader(const std::string& text) : fText(text) {}
 
   // Reads key/value pairs until a closing brace or the end.
@@ -54,7 +54,7 @@ public:
     }
   }
 
-private:
+ private:
   enum class Token { Text, Open, Close, End };
 
   void skipBlock() {

@@ -7,7 +7,7 @@
 // writes and section erasures are replayed on it, in order, before the result is written. The file
 // is always written to a temporary name beside it and renamed into place.
 
-#include "config/SafeFile.h"
+#include "files/SafeFile.h"
 #include "gamedata/uStringUtils.h"
 
 #include <cstdint>
@@ -21,7 +21,7 @@ namespace orbitra {
 // The sections of a store, in file order: a string list of section names (unsorted, compared
 // without regard to ASCII case) whose items each own the lines of that section.
 class TSectionList {
-public:
+ public:
   int Count() const { return static_cast<int>(fItems.size()); }
   const std::string& Strings(int index) const { return fItems[static_cast<size_t>(index)].name; }
   StringList& Objects(int index) { return fItems[static_cast<size_t>(index)].lines; }
@@ -43,7 +43,7 @@ public:
   void AppendLine(int index, const std::string& line);
   void ReplaceLine(int index, int lineIndex, const std::string& line);
 
-private:
+ private:
   struct Section {
     std::string name;
     StringList lines;
@@ -58,7 +58,7 @@ private:
 };
 
 class TBigIniFile {
-public:
+ public:
   // Binds the store to fileName and loads it (an empty name binds it to no file). Throws FileError
   // when the file exists but cannot be read.
   explicit TBigIniFile(const std::string& fileName);
@@ -95,7 +95,7 @@ public:
   // downloaded file.
   static constexpr int MaxListItems = 10000;
 
-private:
+ private:
   struct Operation {
     enum Kind { Write, Erase } kind;
     std::string section, key, value;

@@ -1,8 +1,8 @@
 #include "dashboard/SecondScreen.h"
 
-#include "cli/StateJson.h"
 #include "dashboard/DashboardPage.h"
 #include "platform/Platform.h"
+#include "state/StateJson.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -102,7 +102,7 @@ QString SecondScreen::status() const {
 std::optional<QByteArray> SecondScreen::stateJson() const {
   if (!fLast) return std::nullopt;
   // The same call and the same layout as orbitra-cli's output, line end included.
-  const std::string text = cli::StateToJson(fLast->data, fLast->savedataPath).dump(2) + "\n";
+  const std::string text = state::StateToJson(fLast->data, fLast->savedataPath).dump(2) + "\n";
   return QByteArray::fromStdString(text);
 }
 
@@ -145,7 +145,7 @@ void SecondScreen::pushNow() {
   fPushQueued = false;
   QByteArray block;
   if (fLast) {
-    std::string state = cli::StateToJson(fLast->data, fLast->savedataPath).dump();
+    std::string state = state::StateToJson(fLast->data, fLast->savedataPath).dump();
     if (state != fLastSentState) {
       block += eventBlock("state", QByteArray::fromStdString(state));
       fLastSentState = std::move(state);
@@ -170,7 +170,8 @@ QByteArray SecondScreen::statusEvent() const {
 QByteArray SecondScreen::greeting() const {
   QByteArray block;
   if (fLast)
-    block += eventBlock("state", QByteArray::fromStdString(cli::StateToJson(fLast->data, fLast->savedataPath).dump()));
+    block +=
+        eventBlock("state", QByteArray::fromStdString(state::StateToJson(fLast->data, fLast->savedataPath).dump()));
   block += eventBlock("status", statusEvent());
   for (const QByteArray& alert : fRecentAlerts) block += alert;
   return block;

@@ -2,19 +2,21 @@
 
 #include "dashboard/SecondScreen.h"
 #include "dashboard/SecondScreenPage.h"
-#include "shell/uMain.h"
+#include "resources/ImageLists.h"
+
+#include <QPointer>
 
 namespace orbitra {
 
-SecondScreen* StartSecondScreen(TfrmMain& form, TBigIniFile& ini) {
-  auto* screen = new SecondScreen(form.platform(), &form);
+SecondScreen* StartSecondScreen(FeatureHost& host, TBigIniFile& ini) {
+  auto* screen = new SecondScreen(host.platform(), &host);
   screen->setPollFeed(
-      [&form](SecondScreen* s) { return QObject::connect(&form, &TfrmMain::polled, s, &SecondScreen::polled); });
-  screen->setCashGoalSource([&form] { return form.fCash.fCashGoal; });
-  QObject::connect(&form, &TfrmMain::backupMade, screen, &SecondScreen::backupMade);
+      [&host](SecondScreen* s) { return QObject::connect(&host, &FeatureHost::polled, s, &SecondScreen::polled); });
+  screen->setCashGoalSource([&host] { return host.cashGoal(); });
+  QObject::connect(&host, &FeatureHost::backupMade, screen, &SecondScreen::backupMade);
   // Told even with the notifiers off: the player turned the second screen on and it is not there.
-  QObject::connect(screen, &SecondScreen::failed, &form, [&form](const QString& message) {
-    form.platform().showBalloon(form.sysTray(), QStringLiteral("Second Screen"), message, 5000);
+  QObject::connect(screen, &SecondScreen::failed, &host, [&host](const QString& message) {
+    host.showBalloon(QStringLiteral("Second Screen"), message, 5000);
   });
   SecondScreenSettings settings = ReadSecondScreenSettings(ini);
   // A token that was never made (or was spoilt by hand) is made now and kept, so the address a
@@ -22,7 +24,23 @@ SecondScreen* StartSecondScreen(TfrmMain& form, TBigIniFile& ini) {
   if (settings.enabled && settings.allowNetwork && EnsureSecondScreenToken(settings))
     WriteSecondScreenSettings(ini, settings);
   screen->apply(settings);
+  host.addSettingsPage(SecondScreenSettingsPage(screen));
   return screen;
+}
+
+FeaturePage SecondScreenSettingsPage(SecondScreen* screen) {
+  FeaturePage page;
+  page.caption = QStringLiteral("Second Screen");
+  page.image = MainImage::Web;
+  page.make = [] { return new SecondScreenPage; };
+  const QPointer<SecondScreen> live = screen;
+  page.show = [live](QWidget* content, TBigIniFile&) {
+    LoadSecondScreenPage(*static_cast<SecondScreenPage*>(content), live);
+  };
+  page.write = [live](QWidget* content, TBigIniFile& ini) {
+    ApplySecondScreenPage(*static_cast<SecondScreenPage*>(content), live, ini);
+  };
+  return page;
 }
 
 void LoadSecondScreenPage(SecondScreenPage& page, const SecondScreen* screen) {

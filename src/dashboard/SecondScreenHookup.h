@@ -1,8 +1,9 @@
 #pragma once
-// Where the tray form and the second screen meet: made once at start-up, fed by the poll and the
-// backups, and following the settings dialog.
+// Where the program and the second screen meet: made once at start-up through the feature host,
+// fed by the poll and the backups, with its page in the settings dialog.
 
 #include "config/uBigIni.h"
+#include "host/FeatureHost.h"
 
 #include <QByteArray>
 
@@ -13,10 +14,12 @@ namespace orbitra {
 
 class SecondScreen;
 class SecondScreenPage;
-class TfrmMain;
 
-// Made as a child of the form and started as [SecondScreen] says; a failure to listen is a balloon.
-SecondScreen* StartSecondScreen(TfrmMain& form, TBigIniFile& ini);
+// Made as a child of the host and started as [SecondScreen] says (a failure to listen is a
+// balloon); its page joins the settings dialog.
+SecondScreen* StartSecondScreen(FeatureHost& host, TBigIniFile& ini);
+// The "Second Screen" page as the settings dialog takes it, for screen (null: the feature is not running).
+FeaturePage SecondScreenSettingsPage(SecondScreen* screen);
 // The settings page shows what is in effect; on OK its keys are written to ini and the server follows.
 void LoadSecondScreenPage(SecondScreenPage& page, const SecondScreen* screen);
 void ApplySecondScreenPage(const SecondScreenPage& page, SecondScreen* screen, TBigIniFile& ini);

@@ -1,6 +1,7 @@
 #include "dashboard/SecondScreenPage.h"
 
-#include "window/OrbitraStyle.h"
+#include "widgets/OrbitraStyle.h"
+#include "widgets/SettingsRow.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -22,34 +23,7 @@ namespace orbitra {
 
 namespace {
 
-constexpr int kLabelWidth = 176;  // as the dialog's other pages
 constexpr int kQrMargin = 4;
-
-// A spin edit or a button keeps its own width; other controls take the row's.
-bool keepsOwnWidth(QWidget* control) { return qobject_cast<QSpinBox*>(control) || qobject_cast<QPushButton*>(control); }
-
-QWidget* row(QVBoxLayout* page, const QString& label, std::initializer_list<QWidget*> controls) {
-  auto* line = new QWidget;
-  auto* layout = new QHBoxLayout(line);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(4);
-  auto* caption = new QLabel(label, line);
-  QFont bold = caption->font();
-  bold.setBold(true);
-  caption->setFont(bold);
-  caption->setFixedWidth(kLabelWidth);
-  caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  layout->addWidget(caption);
-  bool first = true;
-  for (QWidget* control : controls) {
-    if (first) caption->setBuddy(control);
-    layout->addWidget(control, first && !keepsOwnWidth(control) ? 1 : 0);
-    first = false;
-  }
-  if (controls.size() > 0 && keepsOwnWidth(*controls.begin())) layout->addStretch(1);
-  page->addWidget(line);
-  return line;
-}
 
 bool isPrivateNetwork(const QHostAddress& a) {
   for (const char* net : {"10.0.0.0/8", "172.16.0.0/12", "192.168.0.0/16"})
@@ -100,25 +74,21 @@ QImage QrCodeImage(const QString& text, int scale) {
 }
 
 SecondScreenPage::SecondScreenPage(QWidget* parent) : QWidget(parent) {
-  setObjectName(QStringLiteral("pnlSecondScreen"));
-  auto* page = new QVBoxLayout(this);
-  page->setContentsMargins(0, 0, 0, 0);
-  page->setSpacing(2);
-  page->addWidget(new HeadingBar(QStringLiteral("Second Screen")));
+  QVBoxLayout* page = SettingsPageLayout(this, QStringLiteral("pnlSecondScreen"), QStringLiteral("Second Screen"));
 
   chkSecondScreen = new QCheckBox(QStringLiteral("Show the live game on a phone or tablet ?"));
   chkSecondScreen->setObjectName(QStringLiteral("chkSecondScreen"));
-  row(page, QStringLiteral("Second Screen : "), {chkSecondScreen});
+  page->addWidget(SettingsRow(QStringLiteral("Second Screen : "), {chkSecondScreen}));
 
   seSecondScreenPort = new QSpinBox;
   seSecondScreenPort->setObjectName(QStringLiteral("seSecondScreenPort"));
   seSecondScreenPort->setRange(1, 65535);
   seSecondScreenPort->setFixedWidth(80);
-  row(page, QStringLiteral("Port : "), {seSecondScreenPort});
+  page->addWidget(SettingsRow(QStringLiteral("Port : "), {seSecondScreenPort}));
 
   chkSecondScreenNetwork = new QCheckBox(QStringLiteral("Allow other devices on this network ?"));
   chkSecondScreenNetwork->setObjectName(QStringLiteral("chkSecondScreenNetwork"));
-  row(page, QStringLiteral("Network : "), {chkSecondScreenNetwork});
+  page->addWidget(SettingsRow(QStringLiteral("Network : "), {chkSecondScreenNetwork}));
 
   txtSecondScreenAddress = new QLineEdit;
   txtSecondScreenAddress->setObjectName(QStringLiteral("txtSecondScreenAddress"));
@@ -126,18 +96,18 @@ SecondScreenPage::SecondScreenPage(QWidget* parent) : QWidget(parent) {
   auto* copy = new QPushButton(QStringLiteral("Copy"));
   copy->setToolTip(QStringLiteral("Copy the address"));
   copy->setObjectName(QStringLiteral("btnSecondScreenCopy"));
-  row(page, QStringLiteral("Address : "), {txtSecondScreenAddress, copy});
+  page->addWidget(SettingsRow(QStringLiteral("Address : "), {txtSecondScreenAddress, copy}));
 
   auto* renew = new QPushButton(QStringLiteral("New Token"));
   renew->setObjectName(QStringLiteral("btnSecondScreenNewToken"));
   renew->setToolTip(QStringLiteral("Shuts out every device that has the address now"));
-  row(page, QStringLiteral("Token : "), {renew});
+  page->addWidget(SettingsRow(QStringLiteral("Token : "), {renew}));
 
   lblSecondScreenStatus = new QLabel;
   lblSecondScreenStatus->setObjectName(QStringLiteral("lblSecondScreenStatus"));
   lblSecondScreenStatus->setWordWrap(true);
   lblSecondScreenStatus->setMinimumWidth(120);
-  row(page, QStringLiteral("Status : "), {lblSecondScreenStatus});
+  page->addWidget(SettingsRow(QStringLiteral("Status : "), {lblSecondScreenStatus}));
 
   imgSecondScreenQr = new QLabel;
   imgSecondScreenQr->setObjectName(QStringLiteral("imgSecondScreenQr"));
@@ -150,7 +120,7 @@ SecondScreenPage::SecondScreenPage(QWidget* parent) : QWidget(parent) {
   about->setWordWrap(true);
   about->setMinimumWidth(120);
   about->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  row(page, QString(), {imgSecondScreenQr, about});
+  page->addWidget(SettingsRow(QString(), {imgSecondScreenQr, about}));
 
   connect(chkSecondScreen, &QCheckBox::toggled, this, &SecondScreenPage::updateAddress);
   connect(chkSecondScreenNetwork, &QCheckBox::toggled, this, &SecondScreenPage::updateAddress);

@@ -1,6 +1,7 @@
 #include "desktop/DesktopPage.h"
 
-#include "shell/uDLGOptions.h"
+#include "resources/ImageLists.h"
+#include "widgets/SettingsRow.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -9,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <memory>
 
 namespace orbitra {
 
@@ -29,36 +31,46 @@ QStringList LoginCommand(const QString& program, const QStringList& arguments) {
   return command;
 }
 
-DesktopPage::DesktopPage(TfrmDLGOptions& dialog, Platform& platform)
-    : QObject(&dialog), fDialog(dialog), fPlatform(platform) {
-  fDialog.addCaptionBar(kPage, QStringLiteral("Desktop Settings"));
-  chkStartAtLogin = new QCheckBox(QStringLiteral("Start Orbitra when I log in"));
-  chkStartAtLogin->setObjectName(QStringLiteral("chkStartAtLogin"));
-  fDialog.addRow(kPage, QStringLiteral("Start With Desktop : "), {chkStartAtLogin});
-  auto* info = new QLabel(QStringLiteral(
-      "Orbitra then starts in the tray when you log in to your desktop. Your desktop's own start-up settings "
-      "show and change the same entry; this box shows what they say when this dialog opens."));
-  info->setObjectName(QStringLiteral("lblStartAtLoginInfo"));
-  info->setWordWrap(true);
-  info->setMargin(4);
-  fDialog.pageLayout(kPage)->addWidget(info);
-
-  fLoaded = fPlatform.startsAtLogin();
-  chkStartAtLogin->setChecked(fLoaded);
-}
-
-void DesktopPage::apply() {
-  const bool start = chkStartAtLogin->isChecked();
-  if (start == fLoaded) return;  // the player's own entry stays as they made it
-  try {
-    fPlatform.setStartsAtLogin(start, LoginCommand(fPlatform.programFile(), QCoreApplication::arguments()));
-    fLoaded = start;
-  } catch (const std::exception& error) {
-    fPlatform.showWarning(QStringLiteral("Configuration"),
-                          (start ? QStringLiteral("Orbitra could not be set to start when you log in!\n\r")
-                                 : QStringLiteral("Orbitra could not be kept from starting when you log in!\n\r")) +
-                              QString::fromUtf8(error.what()));
-  }
+FeaturePage DesktopSettingsPage(Platform& platform) {
+  // What the system had when the page was read: the player's own entry stays as they made it
+  // unless the box was changed.
+  auto loaded = std::make_shared<bool>(false);
+  FeaturePage page;
+  page.caption = QStringLiteral("Desktop");
+  page.image = MainImage::ShowMainWindow;
+  page.make = [] {
+    auto* content = new QWidget;
+    QVBoxLayout* layout = SettingsPageLayout(content, QStringLiteral("pnlDesktop"), QStringLiteral("Desktop Settings"));
+    auto* chkStartAtLogin = new QCheckBox(QStringLiteral("Start Orbitra when I log in"));
+    chkStartAtLogin->setObjectName(QStringLiteral("chkStartAtLogin"));
+    layout->addWidget(SettingsRow(QStringLiteral("Start With Desktop : "), {chkStartAtLogin}));
+    auto* info = new QLabel(QStringLiteral(
+        "Orbitra then starts in the tray when you log in to your desktop. Your desktop's own start-up settings "
+        "show and change the same entry; this box shows what they say when this dialog opens."));
+    info->setObjectName(QStringLiteral("lblStartAtLoginInfo"));
+    info->setWordWrap(true);
+    info->setMargin(4);
+    layout->addWidget(info);
+    return content;
+  };
+  page.show = [&platform, loaded](QWidget* content, TBigIniFile&) {
+    *loaded = platform.startsAtLogin();
+    content->findChild<QCheckBox*>(QStringLiteral("chkStartAtLogin"))->setChecked(*loaded);
+  };
+  page.write = [&platform, loaded](QWidget* content, TBigIniFile&) {
+    const bool start = content->findChild<QCheckBox*>(QStringLiteral("chkStartAtLogin"))->isChecked();
+    if (start == *loaded) return;
+    try {
+      platform.setStartsAtLogin(start, LoginCommand(platform.programFile(), QCoreApplication::arguments()));
+      *loaded = start;
+    } catch (const std::exception& error) {
+      platform.showWarning(QStringLiteral("Configuration"),
+                           (start ? QStringLiteral("Orbitra could not be set to start when you log in!\n\r")
+                                  : QStringLiteral("Orbitra could not be kept from starting when you log in!\n\r")) +
+                               QString::fromUtf8(error.what()));
+    }
+  };
+  return page;
 }
 
 }  // namespace orbitra

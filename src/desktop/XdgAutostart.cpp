@@ -1,7 +1,7 @@
 #include "desktop/XdgAutostart.h"
 
-#include "config/SafeFile.h"
 #include "desktop/LoginStart.h"
+#include "files/SafeFile.h"
 
 #include <pwd.h>
 #include <unistd.h>

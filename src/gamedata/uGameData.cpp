@@ -1,6 +1,6 @@
 #include "gamedata/uGameData.h"
 
-#include "config/NativeFile.h"
+#include "files/NativeFile.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,8 +1,8 @@
 #include "launcher/Launcher.h"
 
-#include "backup/uFileUtils.h"
-#include "config/SafeFile.h"
 #include "config/SettingsPaths.h"
+#include "files/SafeFile.h"
+#include "files/uFileUtils.h"
 
 #include <filesystem>
 #include <stdexcept>

@@ -1,6 +1,6 @@
 #include "ledger/LedgerDb.h"
 
-#include "config/NativeFile.h"
+#include "files/NativeFile.h"
 
 #include <sqlite3.h>
 

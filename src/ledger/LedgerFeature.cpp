@@ -3,14 +3,11 @@
 #include "gamedata/uGameData.h"
 #include "ledger/LedgerWindow.h"
 #include "resources/ImageLists.h"
-#include "shell/uMain.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QMenu>
 #include <QTimer>
 
 #include <cmath>
@@ -39,7 +36,7 @@ ledger::Snapshot snapshotOf(const PollOutcome& o) {
   const rData& d = o.data;
   ledger::Snapshot s;
   s.atMs = o.polledAtMs;
-  s.pilot = ledger::Utf8FromGame(d.Player.PilotName);
+  s.pilot = Utf8FromGame(d.Player.PilotName);
   s.cash = d.Player.Cash;
   for (size_t i = 0; i < s.bays.size(); ++i) {
     const rBay& b = d.Cargo.Bays[i];
@@ -51,7 +48,7 @@ ledger::Snapshot snapshotOf(const PollOutcome& o) {
     if (!c.Code.empty()) s.localPrices.emplace(upper(c.Code), c.Price);
   }
   const rPos& p = d.Player.Pos;
-  s.sector = ledger::Utf8FromGame(p.Line19);
+  s.sector = Utf8FromGame(p.Line19);
   s.position = std::to_string(p.Line16) + ' ' + std::to_string(p.Line17) + ' ' + std::to_string(p.Line18) + ' ' +
                std::to_string(p.Line13) + ' ' + std::to_string(p.Line14) + ' ' + std::to_string(p.Line15);
   return s;
@@ -63,17 +60,17 @@ QString LedgerFeature::ledgerPath(const QString& dataFolder) {
   return QDir(dataFolder).filePath(QStringLiteral("Database/") + QLatin1String(ledger::kLedgerFileName));
 }
 
-LedgerFeature::LedgerFeature(TfrmMain& main) : QObject(&main), fMain(main) {
+LedgerFeature::LedgerFeature(FeatureHost& host) : QObject(&host), fHost(host) {
   setObjectName(QStringLiteral("ledgerFeature"));
-  const QString path = ledgerPath(main.dataFolder());
-  const QString stamp = main.platform().now().toUTC().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+  const QString path = ledgerPath(host.dataFolder());
+  const QString stamp = host.platform().now().toUTC().toString(QStringLiteral("yyyyMMdd-HHmmss"));
   const ledger::OpenReport report = fDb.open(QDir::toNativeSeparators(path).toStdString(), stamp.toStdString());
   if (report.result == ledger::OpenReport::Result::SetAside) {
-    main.ShowNotifier(QStringLiteral("Trading Ledger"),
+    host.showNotifier(QStringLiteral("Trading Ledger"),
                       QStringLiteral("The ledger was damaged and has been set aside as %1. A new ledger was started.")
-                          .arg(QDir(main.dataFolder()).relativeFilePath(QString::fromStdString(report.setAsideTo))));
+                          .arg(QDir(host.dataFolder()).relativeFilePath(QString::fromStdString(report.setAsideTo))));
   } else if (report.result == ledger::OpenReport::Result::Failed) {
-    main.ShowNotifier(QStringLiteral("Trading Ledger"),
+    host.showNotifier(QStringLiteral("Trading Ledger"),
                       QStringLiteral("The ledger cannot be opened (%1): trades are not recorded in this run.")
                           .arg(QString::fromStdString(report.error)));
   }
@@ -82,18 +79,15 @@ LedgerFeature::LedgerFeature(TfrmMain& main) : QObject(&main), fMain(main) {
   fQuiet->setSingleShot(true);
   fQuiet->setInterval(60 * 1000);
   connect(fQuiet, &QTimer::timeout, this, [this] { fDb.checkpoint(); });
-  connect(&main, &TfrmMain::polled, this, &LedgerFeature::polled);
-  connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &LedgerFeature::finish);
+  connect(&host, &FeatureHost::polled, this, &LedgerFeature::polled);
+  connect(&host, &FeatureHost::closing, this, &LedgerFeature::finish);
 
   // The Tools sub-menu gets the entry after the ones it already has.
   fAction = new QAction(ilMain22().icon(36), QStringLiteral("Trading Ledger"), this);
   fAction->setObjectName(QStringLiteral("actToolsTradingLedger"));
   fAction->setIconVisibleInMenu(true);
   connect(fAction, &QAction::triggered, this, &LedgerFeature::showWindow);
-  if (QAction* restore = main.action(QStringLiteral("actToolsRestoreConfig"))) {
-    for (QObject* o : restore->associatedObjects())
-      if (auto* menu = qobject_cast<QMenu*>(o)) menu->addAction(fAction);
-  }
+  host.addToolsEntry(fAction);
 }
 
 LedgerFeature::~LedgerFeature() {
@@ -140,7 +134,7 @@ void LedgerFeature::finish() {
 
 void LedgerFeature::showWindow() {
   if (!fWindow) {
-    fWindow = new LedgerWindow(fDb, fMain.platform());
+    fWindow = new LedgerWindow(fDb, fHost.platform());
     fWindow->setAttribute(Qt::WA_DeleteOnClose);
     connect(this, &LedgerFeature::recorded, fWindow, &LedgerWindow::refresh);
   }
@@ -155,7 +149,7 @@ namespace orbitra {
 
 std::optional<QByteArray> LedgerFeature::summaryJson() {
   if (!fDb.isOpen()) return std::nullopt;
-  const LedgerSummary summary = SummarizeLedger(fDb, {}, fMain.platform().now());
+  const LedgerSummary summary = SummarizeLedger(fDb, {}, fHost.platform().now());
   const auto figures = [](int64_t net, std::optional<double> perHour) {
     QJsonObject o{{QStringLiteral("profit"), static_cast<double>(net)}};
     o.insert(QStringLiteral("profitPerHour"), perHour ? QJsonValue(std::round(*perHour)) : QJsonValue());

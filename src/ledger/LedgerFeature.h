@@ -2,6 +2,7 @@
 // The trading ledger in the tray program: listens to every poll, queues what changed and writes
 // it after the poll, and opens the "Trading Ledger" window from the tray menu's Tools entry.
 
+#include "host/FeatureHost.h"
 #include "ledger/LedgerDb.h"
 #include "ledger/LedgerWindow.h"
 #include "ledger/Recorder.h"
@@ -20,13 +21,11 @@ class QTimer;
 
 namespace orbitra {
 
-class TfrmMain;
-
 class LedgerFeature : public QObject {
   Q_OBJECT
  public:
-  // Made by the tray form once its data folder is known; a child of it.
-  explicit LedgerFeature(TfrmMain& main);
+  // Made once the data folder is known; a child of the host.
+  explicit LedgerFeature(FeatureHost& host);
   ~LedgerFeature() override;
 
   ledger::LedgerDb& db() { return fDb; }
@@ -50,7 +49,7 @@ class LedgerFeature : public QObject {
   void recorded();
 
  private:
-  TfrmMain& fMain;
+  FeatureHost& fHost;
   ledger::LedgerDb fDb;
   ledger::Recorder fRecorder{fDb};
   std::vector<ledger::Snapshot> fQueue;

@@ -2,7 +2,7 @@
 
 #include "gamedata/uGameData.h"
 #include "resources/ImageLists.h"
-#include "window/ListIcons.h"
+#include "widgets/ListIcons.h"
 
 #include <QDateTime>
 #include <QLocale>

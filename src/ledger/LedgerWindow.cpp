@@ -4,7 +4,7 @@
 #include "ledger/LedgerCsv.h"
 #include "platform/Platform.h"
 #include "resources/ImageLists.h"
-#include "window/OrbitraStyle.h"
+#include "widgets/OrbitraStyle.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -33,15 +33,6 @@ namespace orbitra {
 namespace {
 
 constexpr int64_t kDayMs = 86400000;
-
-void styleAxis(QAbstractAxis* axis) {
-  axis->setLabelsColor(Qt::white);
-  axis->setLinePenColor(QColor(255, 255, 255, 140));
-  axis->setGridLineColor(QColor(255, 255, 255, 40));
-  QFont f = axis->labelsFont();
-  f.setPixelSize(9);
-  axis->setLabelsFont(f);
-}
 
 QChart* makeChart(const QString& title) {
   auto* chart = new QChart;

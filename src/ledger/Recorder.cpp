@@ -6,33 +6,6 @@ bool StartsSession(std::optional<int64_t> lastChangeMs, int64_t atMs) {
   return !lastChangeMs || atMs - *lastChangeMs >= kSessionGapMs;
 }
 
-std::string Utf8FromGame(const std::string& bytes) {
-  auto valid = [&bytes] {
-    size_t i = 0;
-    while (i < bytes.size()) {
-      const auto c = static_cast<unsigned char>(bytes[i]);
-      size_t n = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : 9;
-      if (n == 9 || (n && c < 0xC2) || i + n >= bytes.size() + (n ? 0 : 1)) return false;
-      for (size_t k = 1; k <= n; ++k)
-        if ((static_cast<unsigned char>(bytes[i + k]) & 0xC0) != 0x80) return false;
-      i += n + 1;
-    }
-    return true;
-  };
-  if (valid()) return bytes;
-  std::string out;
-  for (const char ch : bytes) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c < 0x80) {
-      out += ch;
-    } else {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
-}
-
 Recorder::Result Recorder::observe(const Snapshot& s) {
   // The first poll, and the first after a change of pilot, only set the baseline.
   if (!fPrevious || fPrevious->pilot != s.pilot) {

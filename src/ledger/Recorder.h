@@ -31,9 +31,6 @@ struct Snapshot {
 // change), another pilot's, or one after kSessionGapMs or more without a change.
 bool StartsSession(std::optional<int64_t> lastChangeMs, int64_t atMs);
 
-// The game's bytes as UTF-8: kept when they are UTF-8 already, else read as Latin-1.
-std::string Utf8FromGame(const std::string& bytes);
-
 class Recorder {
  public:
   enum class Result { Baseline, NoChange, Recorded, Lost };

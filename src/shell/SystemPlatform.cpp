@@ -1,5 +1,6 @@
 #include "shell/SystemPlatform.h"
 
+#include "desktop/LoginEntry.h"
 #include "shell/DesktopInteraction.h"
 
 namespace orbitra {
@@ -30,5 +31,11 @@ QString SystemPlatform::existingDirectory(const QString& title, const QString& d
 }
 
 std::unique_ptr<Platform> createSystemPlatform() { return std::make_unique<SystemPlatform>(); }
+
+bool SystemPlatform::startsAtLogin() { return SystemStartsAtLogin(); }
+
+void SystemPlatform::setStartsAtLogin(bool start, const QStringList& command) {
+  SetSystemStartsAtLogin(start, command);
+}
 
 }  // namespace orbitra

@@ -7,7 +7,7 @@
 namespace orbitra {
 
 class SystemPlatform : public NativePlatform {
-public:
+ public:
   void showBalloon(QSystemTrayIcon* tray, const QString& title, const QString& text, int timeoutMs) override;
   void showWarning(const QString& caption, const QString& message) override;
   void showMessage(const QString& message) override;
@@ -16,6 +16,9 @@ public:
   QString saveFileName(const QString& title, const QString& dir, const QString& filter,
                        const QString& defaultSuffix) override;
   QString existingDirectory(const QString& title, const QString& dir) override;
+  // The system's own login start (desktop/LoginEntry.h).
+  bool startsAtLogin() override;
+  void setStartsAtLogin(bool start, const QStringList& command) override;
 };
 
 }  // namespace orbitra

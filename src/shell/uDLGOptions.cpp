@@ -1,14 +1,12 @@
 #include "shell/uDLGOptions.h"
 
-#include "backup/RetentionPage.h"
 #include "config/SettingsPaths.h"
-#include "desktop/DesktopPage.h"
-#include "dashboard/SecondScreenPage.h"
 #include "launcher/Launcher.h"
 #include "resources/ImageLists.h"
 #include "shell/FormHelpers.h"
 #include "shell/PathEdit.h"
-#include "window/OrbitraStyle.h"
+#include "widgets/OrbitraStyle.h"
+#include "widgets/SettingsRow.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -33,7 +31,6 @@ namespace orbitra {
 
 namespace {
 
-constexpr int kLabelWidth = 176;
 constexpr int kUpdateSpeedMin = 500;
 constexpr int kUpdateSpeedMax = 10000;
 
@@ -42,15 +39,10 @@ const QString kExeFilter = QStringLiteral("Application Files (*.exe)|*.exe");
 const QString kSoundTitle = QStringLiteral("Select Sound for Event");
 const QString kSoundFilter = QStringLiteral("Windows Wave Files (*.wav)|*.wav");
 
-QString capitalised(const char* name) {
-  QString n = QString::fromLatin1(name);
-  if (!n.isEmpty()) n[0] = n[0].toUpper();
-  return n;
-}
-
 }  // namespace
 
-TfrmDLGOptions::TfrmDLGOptions(Platform& platform, QWidget* parent) : QDialog(parent), fPlatform(platform) {
+TfrmDLGOptions::TfrmDLGOptions(Platform& platform, QWidget* parent, std::vector<FeaturePage> featurePages)
+    : QDialog(parent), fPlatform(platform), fFeaturePages(std::move(featurePages)) {
   setObjectName(QStringLiteral("frmDLGOptions"));
   setWindowTitle(QStringLiteral("Orbitra Configuration"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
@@ -163,13 +155,9 @@ TfrmDLGOptions::TfrmDLGOptions(Platform& platform, QWidget* parent) : QDialog(pa
   addSoundRow(5, QStringLiteral("Quest Back-Up Created : "), 6, CfgKey::SoundQuestBackup);
   addSoundRow(5, QStringLiteral("Waypoint Approach : "), 7, CfgKey::SoundApproachWaypoint);
 
-  BuildRetentionPage(*this);
-  fDesktop = new DesktopPage(*this, fPlatform);
-  // Our own pages, each built in its feature's folder.
-  fSecondScreen = new SecondScreenPage;
-  pageLayout(kSecondScreenPage)->addWidget(fSecondScreen);
+  addFeaturePages();
 
-  for (int i = 0; i < kPageCount; ++i)
+  for (int i = 0; i < nbSelector->count(); ++i)
     if (QVBoxLayout* layout = pageLayout(i)) layout->addStretch(1);
 
   // Both notifier boxes show the one switch, so either of them turns it.
@@ -222,15 +210,9 @@ void TfrmDLGOptions::buildTree() {
     int depth;  // 0: a top-level node; 1: a child of the last top-level node; 2: a child of that child
   };
   const Node nodes[] = {
-      {"General", 0, MainImage::Settings, 0},
-      {"Game Locations", 1, MainImage::LaunchLegacy, 1},
-      {"Back-Ups", 2, MainImage::Backup, 1},
-      {"Backup Retention", kRetentionPage, MainImage::Backup, 2},
-      {"Sounds And Notifications", 5, MainImage::Play, 1},
-      {"SE Mod Manager", 3, MainImage::ModManager, 0},
-      {"Tour Guide", 4, MainImage::TourGuide, 0},
-      {"Second Screen", kSecondScreenPage, MainImage::Web, 0},
-      {"Desktop", DesktopPage::kPage, MainImage::ShowMainWindow, 0},
+      {"General", 0, MainImage::Settings, 0},          {"Game Locations", 1, MainImage::LaunchLegacy, 1},
+      {"Back-Ups", 2, MainImage::Backup, 1},           {"Sounds And Notifications", 5, MainImage::Play, 1},
+      {"SE Mod Manager", 3, MainImage::ModManager, 0}, {"Tour Guide", 4, MainImage::TourGuide, 0},
   };
   QTreeWidgetItem* parents[2] = {nullptr, nullptr};  // the last node made at depths 0 and 1
   for (const Node& n : nodes) {
@@ -241,9 +223,34 @@ void TfrmDLGOptions::buildTree() {
     if (n.depth < 2) parents[n.depth] = item;
   }
   tvSelector->topLevelItem(0)->setExpanded(true);
-  // The pages of our own under a node are seen without a click.
-  for (QTreeWidgetItem* node : tvSelector->findItems(QStringLiteral("*"), Qt::MatchWildcard | Qt::MatchRecursive))
-    if (node->parent() && node->childCount() > 0) node->setExpanded(true);
+}
+
+void TfrmDLGOptions::addFeaturePages() {
+  for (const FeaturePage& feature : fFeaturePages) {
+    const int page = nbSelector->count();
+    addPage(page);
+    QWidget* content = feature.make ? feature.make() : new QWidget;
+    pageLayout(page)->addWidget(content);
+    fFeatureWidgets.push_back(content);
+    // Under the node the feature named (a top-level node when there is none), after its children.
+    QTreeWidgetItem* parent = nullptr;
+    if (!feature.under.isEmpty())
+      parent = tvSelector->findItems(feature.under, Qt::MatchExactly | Qt::MatchRecursive).value(0);
+    auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tvSelector);
+    item->setText(0, feature.caption);
+    item->setData(0, Qt::UserRole, page);
+    item->setIcon(0, ilMain22().icon(feature.image));
+  }
+}
+
+void TfrmDLGOptions::LoadFeaturePages(TBigIniFile& ini) {
+  for (size_t i = 0; i < fFeaturePages.size(); ++i)
+    if (fFeaturePages[i].show) fFeaturePages[i].show(fFeatureWidgets[i], ini);
+}
+
+void TfrmDLGOptions::WriteFeaturePages(TBigIniFile& ini) {
+  for (size_t i = 0; i < fFeaturePages.size(); ++i)
+    if (fFeaturePages[i].write) fFeaturePages[i].write(fFeatureWidgets[i], ini);
 }
 
 int TfrmDLGOptions::PageOf(const QTreeWidgetItem* node) { return node ? node->data(0, Qt::UserRole).toInt() : -1; }
@@ -277,33 +284,7 @@ void TfrmDLGOptions::addCaptionBar(int page, const QString& caption) {
 }
 
 QWidget* TfrmDLGOptions::addRow(int page, const QString& label, std::initializer_list<QWidget*> controls) {
-  auto* row = new QWidget;
-  auto* layout = new QHBoxLayout(row);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(4);
-  auto* caption = new QLabel(label, row);
-  QFont bold = caption->font();
-  bold.setBold(true);
-  caption->setFont(bold);
-  caption->setFixedWidth(kLabelWidth);
-  // A caption wider than its column is set a little smaller rather than cut off.
-  while (caption->fontMetrics().horizontalAdvance(label) > kLabelWidth - 2 && bold.pointSizeF() > 6) {
-    bold.setPointSizeF(bold.pointSizeF() - 0.5);
-    caption->setFont(bold);
-  }
-  caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  layout->addWidget(caption);
-  bool first = true;
-  for (QWidget* control : controls) {
-    if (first) {
-      caption->setObjectName(QStringLiteral("lbl") + capitalised(control->objectName().toLatin1().constData()));
-      caption->setBuddy(control);
-    }
-    // The first control takes the width, except a spin edit, which keeps its own.
-    layout->addWidget(control, first && !qobject_cast<QSpinBox*>(control) ? 1 : 0);
-    first = false;
-  }
-  if (controls.size() > 0 && qobject_cast<QSpinBox*>(*controls.begin())) layout->setStretch(2, 1);
+  QWidget* row = SettingsRow(label, controls);
   pageLayout(page)->addWidget(row);
   return row;
 }
@@ -425,7 +406,7 @@ void TfrmDLGOptions::FormCreate() {
 }
 
 void TfrmDLGOptions::showPage(int page) {
-  if (page >= 0 && page < kPageCount) nbSelector->setCurrentIndex(page);
+  if (page >= 0 && page < nbSelector->count()) nbSelector->setCurrentIndex(page);
 }
 
 void TfrmDLGOptions::tvSelectorClick() {
@@ -483,8 +464,6 @@ void TfrmDLGOptions::LoadSettings(const ConfigValues& values) {
   for (const auto& [key, box] : fCheckControls) box->setChecked(values.boolean(key));
   for (const auto& [key, edit] : fTextControls) edit->setText(fromStdPath(values.text(key)));
 }
-
-void TfrmDLGOptions::ApplySystemSettings() { fDesktop->apply(); }
 
 ConfigValues TfrmDLGOptions::Settings() const {
   ConfigValues values;

@@ -1,8 +1,10 @@
 #pragma once
 // The settings dialog: shows the keys of the configuration file on six pages chosen from a tree,
-// and hands back what the user set. Reading and writing the file is its caller's part.
+// and hands back what the user set. Reading and writing the file is its caller's part. The pages
+// the features add come after its own, each from its feature's description.
 
 #include "config/Settings.h"
+#include "host/FeatureHost.h"
 #include "platform/Platform.h"
 
 #include <QDialog>
@@ -23,35 +25,34 @@ class QVBoxLayout;
 
 namespace orbitra {
 
-class DesktopPage;
 class PathEdit;
-class SecondScreenPage;
 
 class TfrmDLGOptions : public QDialog {
   Q_OBJECT
  public:
-  // Pages 6 to 8 are spare and not reachable from the tree; 9 and up are our own features' pages
-  // (9 "Backup Retention", 10 "Second Screen", 11 "Desktop").
-  static constexpr int kPageCount = 12;
-  static constexpr int kSecondScreenPage = 10;
+  // The dialog's own pages; 6 to 8 are spare and not reachable from the tree. The features' pages
+  // follow from kPageCount on, in the order they were added.
+  static constexpr int kPageCount = 9;
 
-  explicit TfrmDLGOptions(Platform& platform, QWidget* parent = nullptr);
+  explicit TfrmDLGOptions(Platform& platform, QWidget* parent = nullptr, std::vector<FeaturePage> featurePages = {});
 
   // Fills the controls from values read from the configuration file (LoadDialogSettings).
   void LoadSettings(const ConfigValues& values);
   // What the controls hold, one value for every key the dialog writes back.
   ConfigValues Settings() const;
-  // Applies what the dialog sets outside the configuration file (starting with the desktop).
-  void ApplySystemSettings();
+  // The features' pages filled from the configuration file, and (after OK) written back to it.
+  void LoadFeaturePages(TBigIniFile& ini);
+  void WriteFeaturePages(TBigIniFile& ini);
 
   QTreeWidget* selector() const { return tvSelector; }
   QStackedWidget* notebook() const { return nbSelector; }
-  SecondScreenPage* secondScreenPage() const { return fSecondScreen; }
+  // The content of the i-th feature's page, as its description made it.
+  QWidget* featurePage(size_t i) const { return i < fFeatureWidgets.size() ? fFeatureWidgets[i] : nullptr; }
   // The page a tree node shows (kept as the node's data, its "state index").
   static int PageOf(const QTreeWidgetItem* node);
 
-  // The dialog's own style for the pages of features of our own: a caption bar, and a row of the
-  // bold right-aligned 176-pixel label and the controls (returns the row).
+  // A caption bar, and a row of the bold right-aligned 176-pixel label and the controls (returns
+  // the row).
   void addCaptionBar(int page, const QString& caption);
   QWidget* addRow(int page, const QString& label, std::initializer_list<QWidget*> controls);
 
@@ -72,8 +73,8 @@ class TfrmDLGOptions : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  friend class DesktopPage;
   void buildTree();
+  void addFeaturePages();
   QWidget* addPage(int index);
   QVBoxLayout* pageLayout(int index) const;
   QCheckBox* addCheckRow(int page, const QString& label, const char* name, const QString& caption, CfgKey key);
@@ -94,9 +95,9 @@ class TfrmDLGOptions : public QDialog {
   QCheckBox* chkNotifiers1 = nullptr;
   QLabel* lblOldGames = nullptr;
   QLabel* imgHint1 = nullptr;
-  DesktopPage* fDesktop = nullptr;
   std::vector<PathEdit*> fAlerts;  // feAlert1 .. feAlert7
-  SecondScreenPage* fSecondScreen = nullptr;
+  std::vector<FeaturePage> fFeaturePages;
+  std::vector<QWidget*> fFeatureWidgets;  // each feature page's content
   // The controls that carry a key, in the order they were made.
   std::vector<std::pair<CfgKey, QLineEdit*>> fTextControls;
   std::vector<std::pair<CfgKey, QCheckBox*>> fCheckControls;

@@ -2,11 +2,12 @@
 
 #include "about/uDLGAbout.h"
 #include "backup/BackupCare.h"
-#include "backup/uFileUtils.h"
 #include "builds/LoadOutEditorHost.h"
 #include "config/SettingsPaths.h"
 #include "config/uBigIni.h"
 #include "dashboard/SecondScreenHookup.h"
+#include "desktop/DesktopPage.h"
+#include "files/uFileUtils.h"
 #include "gamedata/uStringUtils.h"
 #include "ledger/LedgerFeature.h"
 #include "news/uDLGNewsViewer.h"
@@ -56,7 +57,8 @@ const ActionInfo kActions[] = {
     {"actLaunchLegends", "Launch", "Evochron Legends", 14, &TfrmMain::actLaunchLegendsExecute},
     {"actLaunchMercenary", "Launch", "Evochron Mercenary", 15, &TfrmMain::actLaunchMercenaryExecute},
     {"actLaunchRenegades", "Launch", "Evochron Renegades", 16, &TfrmMain::actLaunchRenegadesExecute},
-    {"actLaunchLegacyViaSteam", "Launch", "Evochron Legacy SE Via Steam", 17, &TfrmMain::actLaunchLegacyViaSteamExecute},
+    {"actLaunchLegacyViaSteam", "Launch", "Evochron Legacy SE Via Steam", 17,
+     &TfrmMain::actLaunchLegacyViaSteamExecute},
     {"actHelpAbout", "Help", "About", 9, &TfrmMain::actHelpAboutExecute},
     {"actMainOrbitraOSD", "Main", "Orbitra OSD", 18, &TfrmMain::actMainOrbitraOSDExecute, false},
     {"actBackupQuests", "Backups", "Quests Back Up", 6, &TfrmMain::actBackupQuestsExecute},
@@ -74,23 +76,70 @@ const ActionInfo kActions[] = {
     {"actMainTourGuide", "Main", "Tour Guide", 33, nullptr, false},
     {"actMainLoadOutEditor", "Main", "Ship Configurator", 34, &TfrmMain::actMainLoadOutEditorExecute},
     {"actMainNewsViewer", "Main", "Legacy In-Game News Viewer", 35, &TfrmMain::actMainNewsViewerExecute},
-    {"actToolsRestoreConfig", "Tools", "Restore Settings from Last Back-Up", 36, &TfrmMain::actToolsRestoreConfigExecute},
+    {"actToolsRestoreConfig", "Tools", "Restore Settings from Last Back-Up", 36,
+     &TfrmMain::actToolsRestoreConfigExecute},
 };
 
 // The tray menu: an action name, "-" for a separator, ">caption|image" to open a sub-menu and "<"
 // to close it.
 const char* const kTrayMenu[] = {
-    "actMainShowMainWindow", "-", "actLaunchEvochronLegacySE", "actLaunchLegacyViaSteam",
-    ">Other Editions|28", "actLaunchAlliance", "actLaunchRenegades", "actLaunchLegends", "actLaunchMercenary", "-",
-    ">Arvoch|29", "actLaunchArvochConflict", "actLaunchArvochAllianceSE", "<", "-",
-    ">Other StarWraith Games|21", "actLaunchStarWraith2", "actLaunchStarWraith3", "-", "actLaunchRiftSpace", "<",
-    "<", "-",
-    "actMainOrbitraOSD", "actMainModManager", "actMainTourGuide", "actMainLoadOutEditor", "actMainNewsViewer", "-",
-    ">Backups|6", "actBackupPerodic", "actBackupDaily", "-", "actBackupProfile", "-", "actBackupQuests", "-",
-    "actBackupViewDir", "<",
-    ">Tools|36", "actToolsRestoreConfig", "<", "-",
-    ">Help Documents|30", "actHelpContents", "-", "actHelpCustomization", "actHelpStrat", "-", "actHelpReadme", "<",
-    "-", "actHelpAbout", "-", "actApplicationSettings", "-", "actApplicationExit",
+    "actMainShowMainWindow",
+    "-",
+    "actLaunchEvochronLegacySE",
+    "actLaunchLegacyViaSteam",
+    ">Other Editions|28",
+    "actLaunchAlliance",
+    "actLaunchRenegades",
+    "actLaunchLegends",
+    "actLaunchMercenary",
+    "-",
+    ">Arvoch|29",
+    "actLaunchArvochConflict",
+    "actLaunchArvochAllianceSE",
+    "<",
+    "-",
+    ">Other StarWraith Games|21",
+    "actLaunchStarWraith2",
+    "actLaunchStarWraith3",
+    "-",
+    "actLaunchRiftSpace",
+    "<",
+    "<",
+    "-",
+    "actMainOrbitraOSD",
+    "actMainModManager",
+    "actMainTourGuide",
+    "actMainLoadOutEditor",
+    "actMainNewsViewer",
+    "-",
+    ">Backups|6",
+    "actBackupPerodic",
+    "actBackupDaily",
+    "-",
+    "actBackupProfile",
+    "-",
+    "actBackupQuests",
+    "-",
+    "actBackupViewDir",
+    "<",
+    ">Tools|36",
+    "actToolsRestoreConfig",
+    "<",
+    "-",
+    ">Help Documents|30",
+    "actHelpContents",
+    "-",
+    "actHelpCustomization",
+    "actHelpStrat",
+    "-",
+    "actHelpReadme",
+    "<",
+    "-",
+    "actHelpAbout",
+    "-",
+    "actApplicationSettings",
+    "-",
+    "actApplicationExit",
 };
 
 }  // namespace
@@ -119,6 +168,10 @@ TfrmMain::TfrmMain(Platform& platform, const QString& dataDirOverride, QWidget* 
 
   buildActions();
   buildTrayMenu();
+
+  fHost = new MainFeatureHost(*this);
+  connect(this, &TfrmMain::polled, fHost, &FeatureHost::polled);
+  connect(this, &TfrmMain::backupMade, fHost, &FeatureHost::backupMade);
 
   fTray = new QSystemTrayIcon(appIcon(), this);
   fTray->setObjectName(QStringLiteral("sysTray"));
@@ -271,22 +324,28 @@ void TfrmMain::FormCreate() {
     // Its cash goal and pilot.
     fOrbitra->setCashGoal(fCash.DefaultGoal(fData.Player.Cash));
     fOrbitra->setCurrentPilot(fCurrentPilot);
+    // Features of our own, beside the program's: each is given the host and nothing else, and adds
+    // its own menu entries and settings pages there. Backups after a flight, retention and the room
+    // the archives take:
+    fBackupCare = new BackupCare(
+        *fHost, {[this] { RunBackup(*this, BackupKind::AfterFlight); }, [this] { refreshBackupList(true); }});
     // A second instance ends at once and must not take the port of the first.
-    if (!fTerminated) fSecondScreen = StartSecondScreen(*this, ini);
+    if (!fTerminated) fSecondScreen = StartSecondScreen(*fHost, ini);
     ini.Close();
   }
-  // Backups after a flight, retention and the room the archives take.
-  fBackupCare = new BackupCare(*this);
   // The configuration's backup copy.
-  if (BackupConfigFile(fOptions.ConfigFile))
-    setStatus(splash, QStringLiteral("Configuration File Backed Up..."), 150);
+  if (BackupConfigFile(fOptions.ConfigFile)) setStatus(splash, QStringLiteral("Configuration File Backed Up..."), 150);
   setStatus(splash, QStringLiteral("Try right clicking the \"O\" icon in the system tray by the clock!"), 150);
-  // Features of our own, beside the program's: they listen to the poll and add their own entries.
   if (!fTerminated) {
-    QPointer<LedgerFeature> ledger = new LedgerFeature(*this);
-    SetSecondScreenLedger(fSecondScreen,
-                          [ledger]() -> std::optional<QByteArray> { return ledger ? ledger->summaryJson() : std::nullopt; });
+    // The features' end comes with the application's quit, after the shutdown save.
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, fHost, &FeatureHost::closing,
+            Qt::UniqueConnection);
+    QPointer<LedgerFeature> ledger = new LedgerFeature(*fHost);
+    SetSecondScreenLedger(fSecondScreen, [ledger]() -> std::optional<QByteArray> {
+      return ledger ? ledger->summaryJson() : std::nullopt;
+    });
   }
+  fHost->addSettingsPage(DesktopSettingsPage(fPlatform));
   // The timers start only now that everything they touch is set up.
   fCash.fLastCash = 0;
   if (!fTerminated) {
@@ -442,11 +501,16 @@ void TfrmMain::tmrUpdateTimer() {
     action(QString::fromLatin1(name))->setEnabled(profile);
   const GamesRec& g = fOptions.Games;
   const std::pair<const char*, const std::string*> launches[] = {
-      {"actLaunchEvochronLegacySE", &g.Legacy},     {"actLaunchLegends", &g.Legends},
-      {"actLaunchAlliance", &g.Alliance},           {"actLaunchRenegades", &g.Renegades},
-      {"actLaunchMercenary", &g.Mercenary},         {"actLaunchRiftSpace", &g.RiftSpace},
-      {"actLaunchStarWraith2", &g.StarWraith2},     {"actLaunchStarWraith3", &g.StarWraith3},
-      {"actLaunchArvochConflict", &g.ArvochConflict}, {"actLaunchArvochAllianceSE", &g.ArvochAlliance},
+      {"actLaunchEvochronLegacySE", &g.Legacy},
+      {"actLaunchLegends", &g.Legends},
+      {"actLaunchAlliance", &g.Alliance},
+      {"actLaunchRenegades", &g.Renegades},
+      {"actLaunchMercenary", &g.Mercenary},
+      {"actLaunchRiftSpace", &g.RiftSpace},
+      {"actLaunchStarWraith2", &g.StarWraith2},
+      {"actLaunchStarWraith3", &g.StarWraith3},
+      {"actLaunchArvochConflict", &g.ArvochConflict},
+      {"actLaunchArvochAllianceSE", &g.ArvochAlliance},
   };
   for (const auto& [name, path] : launches)
     action(QString::fromLatin1(name))->setEnabled(!path->empty() && FileExists(*path));

@@ -6,6 +6,7 @@
 
 #include "config/Settings.h"
 #include "gamedata/uGameData.h"
+#include "host/FeatureHost.h"
 #include "monitor/Alerts.h"
 #include "monitor/CashTracker.h"
 #include "monitor/PollOutcome.h"
@@ -30,6 +31,31 @@ class QTimer;
 namespace orbitra {
 class LoadOutEditorHost;
 class SecondScreen;
+class TfrmMain;
+
+// The tray form's side of the one door the features of our own see the program through
+// (uMainFeatures.cpp). It keeps the settings pages they add, for the settings dialog.
+class MainFeatureHost final : public FeatureHost {
+ public:
+  explicit MainFeatureHost(TfrmMain& form);
+
+  Platform& platform() override;
+  QString dataFolder() const override;
+  const optionsRec& settings() const override;
+  int64_t cashGoal() const override;
+  int32_t currentPilot() const override;
+  void showNotifier(const QString& title, const QString& text) override;
+  void showBalloon(const QString& title, const QString& text, int ms) override;
+  void addToolsEntry(QAction* action) override;
+  void addSettingsPage(FeaturePage page) override;
+  bool ending() const override;
+
+  const std::vector<FeaturePage>& settingsPages() const { return fPages; }
+
+ private:
+  TfrmMain& fForm;
+  std::vector<FeaturePage> fPages;
+};
 }  // namespace orbitra
 
 namespace orbitra {
@@ -78,6 +104,8 @@ class TfrmMain : public QWidget {
   void RunAlertSteps(const std::vector<AlertStep>& steps);
 
   Platform& platform() { return fPlatform; }
+  // What the features of our own are given of the program.
+  MainFeatureHost& host() { return *fHost; }
   QString dataFolder() const { return fDataFolder; }
   TfrmOrbitra* frmOrbitra() const { return fOrbitra; }
   QSystemTrayIcon* sysTray() const { return fTray; }
@@ -178,6 +206,7 @@ class TfrmMain : public QWidget {
   int fBackupListRefreshes = 0;
   QPointer<TfrmOrbitra> fOrbitra;
   std::unique_ptr<LoadOutEditorHost> fLoadOutEditor;  // the one ship configurator window, made on demand
+  MainFeatureHost* fHost = nullptr;                   // the door of the features of our own
   SecondScreen* fSecondScreen = nullptr;              // our own web page for a phone (src/dashboard)
   // The windows the end of the program took off the screen, freed with the tray form.
   QPointer<TfrmOrbitra> fRetiredOrbitra;

@@ -5,8 +5,8 @@
 #include "backup/BackupSets.h"
 #include "backup/BackupStamps.h"
 #include "backup/BackupTimetable.h"
-#include "backup/uFileUtils.h"
 #include "config/SettingsPaths.h"
+#include "files/uFileUtils.h"
 #include "window/BackupsPage.h"
 
 #include <QFileInfo>

@@ -1,12 +1,9 @@
 // Starting the games, the settings dialog and the configuration restore.
 #include "shell/uMain.h"
 
-#include "backup/BackupCare.h"
-#include "backup/RetentionPage.h"
-#include "backup/uFileUtils.h"
 #include "builds/LoadOutEditorHost.h"
 #include "config/uBigIni.h"
-#include "dashboard/SecondScreenHookup.h"
+#include "files/uFileUtils.h"
 #include "launcher/Launcher.h"
 #include "shell/uDLGOptions.h"
 
@@ -42,22 +39,18 @@ void TfrmMain::actApplicationSettingsExecute() {
     TBigIniFile ini(fOptions.ConfigFile);
     // Held through a QPointer and freed whatever happens: the dialog goes with its owner if the
     // program ends while its nested loop runs.
-    QPointer<TfrmDLGOptions> dialog = new TfrmDLGOptions(fPlatform, this);
+    QPointer<TfrmDLGOptions> dialog = new TfrmDLGOptions(fPlatform, this, fHost->settingsPages());
     const FreeOnExit freeDialog{dialog};
     dialog->LoadSettings(LoadDialogSettings(ini, defaultContext(), fOptions));
-    LoadRetentionPage(*dialog, ini);
-    LoadSecondScreenPage(*dialog->secondScreenPage(), fSecondScreen);
+    dialog->LoadFeaturePages(ini);
     const bool accepted = dialog->exec() == QDialog::Accepted;
     if (accepted && dialog) {
       const ConfigValues values = dialog->Settings();
       WriteDialogSettings(ini, values);
-      const RetentionSettings retention = WriteRetentionPage(*dialog, ini);
-      if (fBackupCare) fBackupCare->setSettings(retention);
-      dialog->ApplySystemSettings();
+      dialog->WriteFeaturePages(ini);
       ApplyDialogSettings(values, defaultContext(), fOptions);
       fTmrMain->setInterval(PollingInterval(fOptions.UpdateSpeed));
       if (fOrbitra) fOrbitra->setStayOnTop(values.boolean(CfgKey::OnTop));
-      ApplySecondScreenPage(*dialog->secondScreenPage(), fSecondScreen, ini);
     }
     ini.Close();
   }

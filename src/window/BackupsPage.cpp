@@ -3,13 +3,13 @@
 #include "backup/BackupCare.h"
 #include "backup/BackupSets.h"
 #include "backup/BackupStamps.h"
-#include "backup/uFileUtils.h"
 #include "config/SettingsPaths.h"
+#include "files/uFileUtils.h"
 #include "resources/ImageLists.h"
 #include "shell/uMain.h"
+#include "widgets/OrbitraStyle.h"
 #include "window/GridDelegate.h"
 #include "window/ListHeadings.h"
-#include "window/OrbitraStyle.h"
 
 #include <QAction>
 #include <QCursor>

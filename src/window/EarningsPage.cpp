@@ -2,9 +2,9 @@
 
 #include "gamedata/uStringUtils.h"
 #include "resources/ImageLists.h"
+#include "widgets/ListIcons.h"
+#include "widgets/OrbitraStyle.h"
 #include "window/CargoPage.h"
-#include "window/ListIcons.h"
-#include "window/OrbitraStyle.h"
 #include "window/ReportList.h"
 
 #include <QBarSeries>
@@ -32,15 +32,6 @@ QString thousands(int64_t value) { return QString::fromStdString(FormatThousands
 // 32-bit arithmetic as the editor's own type has it: wraps instead of overflowing.
 int32_t add32(int32_t a, int32_t b) {
   return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
-
-void styleAxis(QAbstractAxis* axis) {
-  axis->setLabelsColor(Qt::white);
-  axis->setLinePenColor(QColor(255, 255, 255, 140));
-  axis->setGridLineColor(QColor(255, 255, 255, 40));
-  QFont f = axis->labelsFont();
-  f.setPixelSize(9);
-  axis->setLabelsFont(f);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "window/ListHeadings.h"
 
-#include "window/OrbitraStyle.h"
+#include "widgets/OrbitraStyle.h"
 
 #include <QHeaderView>
 #include <QStyle>

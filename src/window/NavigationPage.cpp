@@ -3,7 +3,7 @@
 #include "platform/Platform.h"
 #include "resources/ImageLists.h"
 #include "shell/FormHelpers.h"
-#include "window/OrbitraStyle.h"
+#include "widgets/OrbitraStyle.h"
 #include "window/PageToolBar.h"
 #include "window/ReportList.h"
 

@@ -1,8 +1,8 @@
 #include "window/ReportList.h"
 
+#include "widgets/OrbitraStyle.h"
 #include "window/GridDelegate.h"
 #include "window/ListHeadings.h"
-#include "window/OrbitraStyle.h"
 
 #include <QHeaderView>
 

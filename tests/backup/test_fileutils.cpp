@@ -1,5 +1,5 @@
 #include "backup/ZipArchive.h"
-#include "backup/uFileUtils.h"
+#include "files/uFileUtils.h"
 
 #include "TestData.h"
 #include "ZipTools.h"

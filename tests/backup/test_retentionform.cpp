@@ -12,8 +12,8 @@
 #include "config/uBigIni.h"
 #include "shell/uDLGOptions.h"
 #include "shell/uMain.h"
+#include "widgets/OrbitraStyle.h"
 #include "window/BackupsPage.h"
-#include "window/OrbitraStyle.h"
 #include "window/uOrbitra.h"
 
 #include <QCheckBox>
@@ -379,11 +379,13 @@ class TestRetentionForm : public QObject {
       // The page is reached from its node under "Back-Ups", with its caption bar and rows.
       QTreeWidgetItem* node =
           d->selector()->findItems("Backup Retention", Qt::MatchExactly | Qt::MatchRecursive).value(0);
+      // The dialog opens with only "General" expanded: the node is reached through its parent's expander.
       QVERIFY(node && node->parent() && node->parent()->text(0) == "Back-Ups");
-      QVERIFY(node->parent()->isExpanded());
+      QVERIFY(!node->parent()->isExpanded());
+      node->parent()->setExpanded(true);
       d->selector()->setCurrentItem(node);
-      QCOMPARE(d->notebook()->currentIndex(), kRetentionPage);
-      QWidget* page = d->notebook()->widget(kRetentionPage);
+      QCOMPARE(d->notebook()->currentIndex(), TfrmDLGOptions::PageOf(node));
+      QWidget* page = d->notebook()->widget(TfrmDLGOptions::PageOf(node));
       QStringList bars, rows;
       for (HeadingBar* bar : page->findChildren<HeadingBar*>()) bars << bar->text();
       for (QLabel* label : page->findChildren<QLabel*>())
@@ -411,6 +413,34 @@ class TestRetentionForm : public QObject {
     QCOMPARE(ini.ReadString("Retention", "KeepDaily", ""), shown.split(' ')[2].toStdString());
     QCOMPARE(f.form->fBackupCare->settings().keepOf(RetainedKind::Quests), 3);
     QCOMPARE(f.form->fBackupCare->watch().idleMs(), 60'000);
+  }
+
+  // OK without a change writes nothing: the file stays as it was, byte for byte, whatever its
+  // "Retention" section holds (none, valid values, values the page shows as their defaults).
+  void okWithoutChangeKeepsTheFile_data() {
+    QTest::addColumn<QByteArray>("retention");
+    QTest::newRow("no section") << QByteArray();
+    QTest::newRow("a section") << QByteArray("[Retention]\r\nAfterFlight=0\r\nKeepDaily=30\r\n");
+    QTest::newRow("out of range") << QByteArray("[Retention]\r\nAfterFlightIdleMinutes=45\r\nKeepAfterFlight=-3\r\n");
+  }
+  void okWithoutChangeKeepsTheFile() {
+    QFETCH(QByteArray, retention);
+    Fixture f;
+    int seen = 0;
+    auto ok = [&] {
+      test::whenModal<TfrmDLGOptions>([&](TfrmDLGOptions* d) {
+        ++seen;
+        child<QPushButton>(d, "OKButton")->click();
+      });
+      f.form->actApplicationSettingsExecute();
+    };
+    // The file as the dialog itself writes it, with the section added by hand.
+    ok();
+    const QByteArray before = readAll(f.cfg()) + retention;
+    writeAll(f.cfg(), before);
+    ok();
+    QCOMPARE(seen, 2);
+    QCOMPARE(readAll(f.cfg()), before);
   }
 };
 

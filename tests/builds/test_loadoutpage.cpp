@@ -8,8 +8,8 @@
 #include "gamedata/uGameData.h"
 #include "resources/ImageLists.h"
 #include "shell/OrbitraApplication.h"
+#include "widgets/OrbitraStyle.h"
 #include "window/GameText.h"
-#include "window/OrbitraStyle.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -23,8 +23,8 @@
 
 using namespace orbitra;
 using orbitra::test::child;
-using orbitra::test::labelOf;
 using orbitra::test::FakePlatform;
+using orbitra::test::labelOf;
 using orbitra::test::readAll;
 using orbitra::test::writeAll;
 

@@ -1,7 +1,7 @@
-#include "backup/uFileUtils.h"
 #include "config/Settings.h"
 #include "config/SettingsPaths.h"
 #include "config/SteamLibraries.h"
+#include "files/uFileUtils.h"
 
 #include "FakePlatform.h"
 #include "TestData.h"
@@ -49,7 +49,7 @@ class TestSettings : public QObject {
   QTemporaryDir fDir;
   std::string file(const QString& name) const { return fDir.filePath(name).toStdString(); }
 
-private Q_SLOTS:
+ private Q_SLOTS:
   // --- the key table ------------------------------------------------------------------------------
 
   void keyTable_data() {

@@ -4,9 +4,9 @@
 #include "FakePlatform.h"
 #include "SaveData.h"
 #include "TestData.h"
-#include "cli/StateJson.h"
 #include "dashboard/SecondScreen.h"
 #include "gamedata/uGameData.h"
+#include "state/StateJson.h"
 
 #include <QCryptographicHash>
 #include <QElapsedTimer>

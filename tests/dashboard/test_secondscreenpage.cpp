@@ -172,8 +172,9 @@ class TestSecondScreenPage : public QObject {
       QVERIFY(seen);
     };
     runDialog([&](TfrmDLGOptions* d) {
-      QCOMPARE(d->notebook()->indexOf(d->secondScreenPage()->parentWidget()->parentWidget()->parentWidget()),
-               TfrmDLGOptions::kSecondScreenPage);
+      QTreeWidgetItem* node = d->selector()->findItems(QStringLiteral("Second Screen"), Qt::MatchExactly).value(0);
+      QVERIFY(node);
+      QVERIFY(d->notebook()->widget(TfrmDLGOptions::PageOf(node))->findChild<SecondScreenPage*>());
       QVERIFY(child<QCheckBox>(d, "chkSecondScreen")->isChecked());
       QCOMPARE(child<QSpinBox>(d, "seSecondScreenPort")->value(), int(port));
       QVERIFY(child<QLabel>(d, "lblSecondScreenStatus")->text().startsWith(QStringLiteral("On, port")));

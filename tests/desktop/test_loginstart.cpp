@@ -3,12 +3,11 @@
 // settings dialog's "Desktop" page driven through the tray form.
 
 #include "FakePlatform.h"
-#include "SilentDialogs.h"
 #include "TestData.h"
 #include "WhenModal.h"
 #include "desktop/DesktopPage.h"
+#include "desktop/LoginEntry.h"
 #include "desktop/LoginStart.h"
-#include "platform/posix/PosixPlatform.h"
 #include "shell/uDLGOptions.h"
 #include "shell/uMain.h"
 
@@ -35,11 +34,8 @@ namespace {
 // The fake desktop (recorded warnings, a set program file) with the real login start of this system.
 class LoginPlatform : public FakePlatform {
  public:
-  bool startsAtLogin() override { return fReal.startsAtLogin(); }
-  void setStartsAtLogin(bool start, const QStringList& command) override { fReal.setStartsAtLogin(start, command); }
-
- private:
-  test::SilentDialogs<PosixPlatform> fReal;
+  bool startsAtLogin() override { return SystemStartsAtLogin(); }
+  void setStartsAtLogin(bool start, const QStringList& command) override { SetSystemStartsAtLogin(start, command); }
 };
 
 StringList toStd(const QStringList& list) {
@@ -211,7 +207,7 @@ class TestLoginStart : public QObject {
       qunsetenv("XDG_CONFIG_HOME");
     else
       qputenv("XDG_CONFIG_HOME", configHome.replace("ABS", temp->path().toUtf8()));
-    const QString file = PosixPlatform::autostartFile();
+    const QString file = AutostartFile();
     qputenv("HOME", home);
     QCOMPARE(file, temp->filePath(folder) + QStringLiteral(ORBITRA_APP_ID ".desktop"));
   }

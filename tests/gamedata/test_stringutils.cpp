@@ -8,18 +8,19 @@ Q_DECLARE_METATYPE(std::string)
 
 class TestStringUtils : public QObject {
   Q_OBJECT
-private Q_SLOTS:
+ private Q_SLOTS:
   void replaceAll_data() {
     QTest::addColumn<std::string>("text");
     QTest::addColumn<std::string>("find");
     QTest::addColumn<std::string>("replacement");
     QTest::addColumn<std::string>("expected");
-    QTest::newRow("thousands") << std::string("1,234,567") << std::string(",") << std::string() << std::string("1234567");
+    QTest::newRow("thousands") << std::string("1,234,567") << std::string(",") << std::string()
+                               << std::string("1234567");
     QTest::newRow("K either case") << std::string("2k50K") << std::string("K") << std::string() << std::string("250");
     QTest::newRow("empty find") << std::string("abc") << std::string() << std::string("x") << std::string("abc");
     QTest::newRow("empty text") << std::string() << std::string("a") << std::string("x") << std::string();
-    QTest::newRow("keeps case, no overlap") << std::string("aAaA") << std::string("aa") << std::string("b")
-                                            << std::string("bb");
+    QTest::newRow("keeps case, no overlap")
+        << std::string("aAaA") << std::string("aa") << std::string("b") << std::string("bb");
     QTest::newRow("longer replacement") << std::string("a.b") << std::string(".") << std::string("::")
                                         << std::string("a::b");
   }
@@ -90,8 +91,7 @@ private Q_SLOTS:
     QTest::newRow("-123456") << qint64(-123456) << std::string("-123,456");
     QTest::newRow("max32") << qint64(2147483647) << std::string("2,147,483,647");
     QTest::newRow("min32") << qint64(-2147483647 - 1) << std::string("-2,147,483,648");
-    QTest::newRow("min64") << qint64(std::numeric_limits<qint64>::min())
-                           << std::string("-9,223,372,036,854,775,808");
+    QTest::newRow("min64") << qint64(std::numeric_limits<qint64>::min()) << std::string("-9,223,372,036,854,775,808");
   }
   void formatThousands() {
     QFETCH(qint64, value);
@@ -112,6 +112,27 @@ private Q_SLOTS:
     QFETCH(std::string, path);
     QFETCH(std::string, expected);
     QCOMPARE(AddTrailingBackslash(path), expected);
+  }
+
+  // Strict UTF-8 passes as it is; anything else is read as Latin-1, so the result is always valid.
+  void utf8FromGame_data() {
+    QTest::addColumn<std::string>("bytes");
+    QTest::addColumn<std::string>("expected");
+    QTest::newRow("ascii") << std::string("Nova 7") << std::string("Nova 7");
+    QTest::newRow("utf-8 kept") << std::string("J\xC3\xB6rg") << std::string("J\xC3\xB6rg");
+    QTest::newRow("four-byte kept") << std::string("\xF0\x9F\x9A\x80") << std::string("\xF0\x9F\x9A\x80");
+    QTest::newRow("latin-1") << std::string("J\xF6rg") << std::string("J\xC3\xB6rg");
+    QTest::newRow("cut sequence") << std::string("a\xC3") << std::string("a\xC3\x83");
+    QTest::newRow("overlong") << std::string("\xE0\x80\xAF") << std::string("\xC3\xA0\xC2\x80\xC2\xAF");
+    QTest::newRow("surrogate") << std::string("\xED\xA0\x80") << std::string("\xC3\xAD\xC2\xA0\xC2\x80");
+    QTest::newRow("beyond U+10FFFF") << std::string("\xF4\x90\x80\x80")
+                                     << std::string("\xC3\xB4\xC2\x90\xC2\x80\xC2\x80");
+    QTest::newRow("empty") << std::string() << std::string();
+  }
+  void utf8FromGame() {
+    QFETCH(std::string, bytes);
+    QFETCH(std::string, expected);
+    QCOMPARE(Utf8FromGame(bytes), expected);
   }
 };
 

@@ -3,7 +3,7 @@
 
 #include "FakePlatform.h"
 #include "TestData.h"
-#include "config/SafeFile.h"
+#include "files/SafeFile.h"
 #include "launcher/Launcher.h"
 #include "shell/OrbitraApplication.h"
 #include "shell/SystemPlatform.h"

@@ -3,14 +3,17 @@
 #include "FakePlatform.h"
 #include "TestData.h"
 #include "WhenModal.h"
+#include "backup/RetentionPage.h"
 #include "config/uBigIni.h"
+#include "dashboard/SecondScreenHookup.h"
 #include "dashboard/SecondScreenPage.h"
+#include "desktop/DesktopPage.h"
 #include "launcher/Launcher.h"
 #include "shell/OrbitraApplication.h"
 #include "shell/PathEdit.h"
 #include "shell/uDLGOptions.h"
 #include "shell/uMain.h"
-#include "window/OrbitraStyle.h"
+#include "widgets/OrbitraStyle.h"
 #include "window/uOrbitra.h"
 
 #include <QAction>
@@ -97,6 +100,11 @@ bool checked(QWidget* dialog, const char* name) {
 
 }  // namespace
 
+// The pages the tray form's features add to the dialog, in the order it makes them.
+std::vector<FeaturePage> featurePages(Platform& platform) {
+  return {RetentionSettingsPage({}), SecondScreenSettingsPage(nullptr), DesktopSettingsPage(platform)};
+}
+
 class TestOptions : public QObject {
   Q_OBJECT
  private Q_SLOTS:
@@ -104,7 +112,7 @@ class TestOptions : public QObject {
 
   void dialogFrameAndTree() {
     FakePlatform platform;
-    TfrmDLGOptions d(platform);
+    TfrmDLGOptions d(platform, nullptr, featurePages(platform));
     QCOMPARE(d.windowTitle(), QStringLiteral("Orbitra Configuration"));
     QCOMPARE(d.size(), QSize(769, 479));
     QCOMPARE(d.palette().color(QPalette::Window), QColor(Qt::white));
@@ -120,7 +128,9 @@ class TestOptions : public QObject {
     QCOMPARE(tree, (QStringList{"General=0", "  Game Locations=1", "  Back-Ups=2", "    Backup Retention=9",
                                 "  Sounds And Notifications=5", "SE Mod Manager=3", "Tour Guide=4", "Second Screen=10",
                                 "Desktop=11"}));
-    QVERIFY(d.selector()->topLevelItem(0)->isExpanded());
+    // Only "General" opens expanded, so the top-level nodes read in their order.
+    for (QTreeWidgetItemIterator it(d.selector()); *it; ++it)
+      QCOMPARE((*it)->isExpanded(), *it == d.selector()->topLevelItem(0));
     QCOMPARE(d.selector()->currentItem(), d.selector()->topLevelItem(0));
     QCOMPARE(d.notebook()->currentIndex(), 0);
     for (QTreeWidgetItemIterator it(d.selector()); *it; ++it) {
@@ -130,13 +140,13 @@ class TestOptions : public QObject {
     // Only OK and Cancel (our own pages have buttons of their own).
     QStringList buttons;
     for (QPushButton* b : d.findChildren<QPushButton*>())
-      if (!d.secondScreenPage()->isAncestorOf(b)) buttons << b->text();
+      if (!d.featurePage(1)->isAncestorOf(b)) buttons << b->text();
     QCOMPARE(buttons, (QStringList{"OK", "Cancel"}));
   }
 
   void pagesRowsAndCaptionBars() {
     FakePlatform platform;
-    TfrmDLGOptions d(platform);
+    TfrmDLGOptions d(platform, nullptr, featurePages(platform));
     const QList<QStringList> bars = {
         {"General Settings"},
         {"Evochron Game Locations", "Arvoch Game Locations", "Other StarWraith Games Locations"},
@@ -168,7 +178,8 @@ class TestOptions : public QObject {
         {"After-Flight Backup : ", "Idle Time : ", "Daily : ", "Quests : ", "After-Flight : ", "Before-Restore : ", ""},
         {"Second Screen : ", "Port : ", "Network : ", "Address : ", "Token : ", "Status : ", ""},
         {"Start With Desktop : "}};
-    for (int page = 0; page < TfrmDLGOptions::kPageCount; ++page) {
+    QCOMPARE(d.notebook()->count(), bars.size());
+    for (int page = 0; page < d.notebook()->count(); ++page) {
       QWidget* p = d.notebook()->widget(page);
       QStringList gotBars, gotRows;
       for (HeadingBar* bar : p->findChildren<HeadingBar*>()) gotBars << bar->text();
@@ -186,7 +197,7 @@ class TestOptions : public QObject {
     // Every check box checked as designed; the quest row hidden and disabled. Starting with the
     // desktop is off until the player turns it on; the second screen's page has boxes of its own.
     for (QCheckBox* box : d.findChildren<QCheckBox*>())
-      if (!d.secondScreenPage()->isAncestorOf(box))
+      if (!d.featurePage(1)->isAncestorOf(box))
         QVERIFY2(box->isChecked() == (box->objectName() != QLatin1String("chkStartAtLogin")),
                  qPrintable(box->objectName()));
     auto* quest = child<QCheckBox>(&d, "chkQuestEnable");
@@ -460,10 +471,7 @@ class TestOptions : public QObject {
       if (!expectedSections.contains(s)) expectedSections << s;
       expected[s] << QString::fromStdString(k.key);
     }
-    // Then the section of our own backup retention page.
-    expectedSections << "Retention";
-    expected["Retention"] = QStringList{"AfterFlight", "AfterFlightIdleMinutes", "KeepDaily",
-                                        "KeepQuests",  "KeepAfterFlight",        "KeepBeforeRestore"};
+    // The sections of our own pages are written only when their values changed: none here.
     QCOMPARE(sections, expectedSections);
     QCOMPARE(keysBySection, expected);
     TBigIniFile ini(f.cfg().toStdString());

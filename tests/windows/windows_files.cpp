@@ -3,9 +3,9 @@
 // a file while the game replaces it, and take a file the game holds exclusively as not read.
 // Prints one PASS or FAIL line per check; the exit code is the number of failures.
 
-#include "config/NativeFile.h"
-#include "config/SafeFile.h"
 #include "config/uBigIni.h"
+#include "files/NativeFile.h"
+#include "files/SafeFile.h"
 #include "gamedata/uGameData.h"
 
 #include <windows.h>

@@ -2,7 +2,6 @@
 
 #include "config/SettingsPaths.h"
 #include "config/SteamLibraries.h"
-#include "desktop/XdgAutostart.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -143,23 +142,6 @@ QString PosixPlatform::userName() {
   if (name.isEmpty())
     if (const passwd* pw = getpwuid(geteuid())) name = QString::fromLocal8Bit(pw->pw_name);
   return nameWithin(name, 20);
-}
-
-QString PosixPlatform::autostartFile() {
-  return QString::fromStdString(AutostartFolder()) + QStringLiteral(ORBITRA_APP_ID ".desktop");
-}
-
-bool PosixPlatform::startsAtLogin() { return AutostartEnabled(autostartFile().toStdString()); }
-
-void PosixPlatform::setStartsAtLogin(bool start, const QStringList& command) {
-  const std::string file = autostartFile().toStdString();
-  if (!start) {
-    RemoveAutostart(file);
-    return;
-  }
-  StringList arguments;
-  for (const QString& argument : command) arguments.push_back(argument.toStdString());
-  WriteAutostart(file, arguments, ORBITRA_APP_ID);
 }
 
 }  // namespace orbitra

@@ -11,7 +11,7 @@ class QUrl;
 namespace orbitra {
 
 class PosixPlatform : public DesktopPlatform {
-public:
+ public:
   // A URL goes to the desktop's opener; an existing ".exe" is started with wine when installed; any
   // other executable file is started directly (in the current folder); other files and folders
   // are opened with the desktop's opener. False when nothing could be started.
@@ -25,12 +25,8 @@ public:
   // the file and gives libsndfile's or PulseAudio's reason.
   void playSoundFileChecked(const QString& path) override;
   QString userName() override;  // empty when longer than 20 characters
-  // The desktop entry named after the application id in the XDG autostart folder.
-  bool startsAtLogin() override;
-  void setStartsAtLogin(bool start, const QStringList& command) override;
-  static QString autostartFile();
 
-protected:
+ protected:
   // Seams for tests and for the launcher's later rules.
   virtual bool openWithDesktop(const QUrl& url);
   virtual bool startDetached(const QString& program, const QStringList& arguments, const QString& workingFolder);

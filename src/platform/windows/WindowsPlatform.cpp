@@ -1,8 +1,5 @@
 #include "platform/windows/WindowsPlatform.h"
 
-#include "desktop/LoginStart.h"
-#include "desktop/RunKey.h"
-
 #include <QDir>
 #include <QFileInfo>
 
@@ -57,18 +54,6 @@ QString WindowsPlatform::userName() {
   DWORD size = 256 + 1;
   if (!GetUserNameW(buffer, &size)) return QString();
   return nameWithin(QString::fromWCharArray(buffer), 20);
-}
-
-bool WindowsPlatform::startsAtLogin() { return RunKeyStarts(L"Orbitra"); }
-
-void WindowsPlatform::setStartsAtLogin(bool start, const QStringList& command) {
-  if (!start) {
-    RemoveRunKey(L"Orbitra");
-    return;
-  }
-  StringList arguments;
-  for (const QString& argument : command) arguments.push_back(QDir::toNativeSeparators(argument).toStdString());
-  SetRunKey(L"Orbitra", QString::fromStdString(WindowsCommandLine(arguments)).toStdWString());
 }
 
 }  // namespace orbitra

@@ -18,9 +18,6 @@ class WindowsPlatform : public DesktopPlatform {
   // gives no reason when it fails (a damaged file, no audio device).
   void playSoundFileChecked(const QString& path) override;
   QString userName() override;  // empty when longer than 20 characters
-  // A value "Orbitra" under the per-user Run key.
-  bool startsAtLogin() override;
-  void setStartsAtLogin(bool start, const QStringList& command) override;
 };
 
 }  // namespace orbitra

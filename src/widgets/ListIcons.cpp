@@ -1,4 +1,4 @@
-#include "window/ListIcons.h"
+#include "widgets/ListIcons.h"
 
 #include <QHash>
 

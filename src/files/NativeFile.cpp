@@ -1,4 +1,4 @@
-#include "config/NativeFile.h"
+#include "files/NativeFile.h"
 
 #include <cerrno>
 

@@ -5,6 +5,8 @@
 #include <QColor>
 #include <QWidget>
 
+class QAbstractAxis;
+
 namespace orbitra {
 
 inline const QColor kOrbitraColour(5, 64, 122);     // the window's ground
@@ -14,17 +16,20 @@ inline const QColor kHeadingEndColour(7, 92, 177);  // the heading gradient's li
 // Dark blue ground, white text, for the window and every child that inherits its palette.
 void applyOrbitraPalette(QWidget* widget);
 
+// A chart's axis on the dark ground: white labels in a small font, faint line and grid.
+void styleAxis(QAbstractAxis* axis);
+
 // A page's 25-pixel heading: a horizontal gradient, raised inner bevel, bold white centred text.
 class HeadingBar : public QWidget {
   Q_OBJECT
-public:
+ public:
   explicit HeadingBar(const QString& text, QWidget* parent = nullptr);
   QString text() const { return fText; }
 
-protected:
+ protected:
   void paintEvent(QPaintEvent* event) override;
 
-private:
+ private:
   QString fText;
 };
 

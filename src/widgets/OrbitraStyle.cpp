@@ -1,16 +1,24 @@
-#include "window/OrbitraStyle.h"
+#include "widgets/OrbitraStyle.h"
 
+#include <QAbstractAxis>
 #include <QLinearGradient>
 #include <QPainter>
 
 namespace orbitra {
 
+void styleAxis(QAbstractAxis* axis) {
+  axis->setLabelsColor(Qt::white);
+  axis->setLinePenColor(QColor(255, 255, 255, 140));
+  axis->setGridLineColor(QColor(255, 255, 255, 40));
+  QFont f = axis->labelsFont();
+  f.setPixelSize(9);
+  axis->setLabelsFont(f);
+}
+
 void applyOrbitraPalette(QWidget* widget) {
   QPalette p = widget->palette();
-  for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button})
-    p.setColor(role, kOrbitraColour);
-  for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-    p.setColor(role, Qt::white);
+  for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button}) p.setColor(role, kOrbitraColour);
+  for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) p.setColor(role, Qt::white);
   p.setColor(QPalette::AlternateBase, kOrbitraColour.lighter(115));
   widget->setPalette(p);
   widget->setAutoFillBackground(true);

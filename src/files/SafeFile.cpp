@@ -1,6 +1,6 @@
-#include "config/SafeFile.h"
+#include "files/SafeFile.h"
 
-#include "config/NativeFile.h"
+#include "files/NativeFile.h"
 
 #include <atomic>
 #include <cerrno>

@@ -1,7 +1,7 @@
-#include "backup/uFileUtils.h"
+#include "files/uFileUtils.h"
 
-#include "config/NativeFile.h"
-#include "config/SafeFile.h"
+#include "files/NativeFile.h"
+#include "files/SafeFile.h"
 
 #include <chrono>
 #include <filesystem>

@@ -15,7 +15,7 @@ namespace orbitra {
 
 // An input/output failure; the message names the file and what went wrong.
 class FileError : public std::runtime_error {
-public:
+ public:
   using std::runtime_error::runtime_error;
 };
 
@@ -25,7 +25,7 @@ std::optional<std::string> ReadFileIfExists(const std::string& path);
 
 // Writes a new file at target through a temporary file in the same folder.
 class SafeFileWriter {
-public:
+ public:
   // Creates the temporary file; throws FileError when the folder does not take it.
   explicit SafeFileWriter(std::string target);
   ~SafeFileWriter();  // removes the temporary file unless committed
@@ -39,7 +39,7 @@ public:
   void commit();
   const std::string& tempName() const { return fTempName; }
 
-private:
+ private:
   void fail(const std::string& what);
   std::string fTarget;
   std::string fTempName;

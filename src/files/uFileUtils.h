@@ -1,6 +1,6 @@
 #pragma once
 // File helpers: listing a folder, the plain file system operations the program relies on, and
-// UrlEncode. The ZIP archives are in ZipArchive.h.
+// UrlEncode. The ZIP archives are in backup/ZipArchive.h.
 
 #include "gamedata/uStringUtils.h"
 

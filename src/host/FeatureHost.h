@@ -1,0 +1,70 @@
+#pragma once
+// What a feature of our own may use of the program: the poll's outlet, the platform, a notifier,
+// the data folder, the current settings, an entry in the tray menu, a page in the settings dialog
+// and the program's end. A feature is handed this and nothing else, so it never reaches into the
+// tray form or the settings dialog, and neither of those needs to know the features it hosts.
+
+#include "config/Settings.h"
+#include "config/uBigIni.h"
+#include "monitor/PollOutcome.h"
+#include "platform/Platform.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class QAction;
+class QWidget;
+
+namespace orbitra {
+
+// A settings page a feature adds to the settings dialog. The dialog makes the page's widget each
+// time it opens, fills it from the configuration file, and hands it back to be written on OK.
+struct FeaturePage {
+  QString caption;  // the tree node's
+  // The caption of the dialog's node it hangs under; empty: a top-level node after the dialog's own.
+  QString under;
+  int image = 0;  // in ilMain22
+  // The page's content: a caption bar and rows (see widgets/SettingsRow.h), laid out top down.
+  std::function<QWidget*()> make;
+  // Shows the values in effect (read from the configuration file where they live there).
+  std::function<void(QWidget* page, TBigIniFile& ini)> show;
+  // After OK: writes what changed (a section whose values did not change is left as it is) and
+  // applies it to the running program.
+  std::function<void(QWidget* page, TBigIniFile& ini)> write;
+};
+
+class FeatureHost : public QObject {
+  Q_OBJECT
+ public:
+  using QObject::QObject;
+
+  virtual Platform& platform() = 0;
+  virtual QString dataFolder() const = 0;
+  virtual const optionsRec& settings() const = 0;
+  // The cash goal in effect (the player changes it in the Orbitra window).
+  virtual int64_t cashGoal() const = 0;
+  // The pilot the program has selected (0 to 3).
+  virtual int32_t currentPilot() const = 0;
+  // A tray balloon, unless the player turned the notifiers off.
+  virtual void showNotifier(const QString& title, const QString& text) = 0;
+  // A tray balloon even with the notifiers off: for a feature the player turned on that is not there.
+  virtual void showBalloon(const QString& title, const QString& text, int ms) = 0;
+  // The action goes to the end of the tray menu's "Tools" sub-menu, after the entries it has.
+  virtual void addToolsEntry(QAction* action) = 0;
+  // The page goes to the settings dialog, after the pages added before it.
+  virtual void addSettingsPage(FeaturePage page) = 0;
+  // True once the program is ending (or is an instance that ends at once): start nothing new.
+  virtual bool ending() const = 0;
+
+ Q_SIGNALS:
+  // After every poll that read the export file, once its display steps and alerts are done.
+  void polled(const orbitra::PollOutcome& outcome);
+  // A profile backup wrote its archive (the archive's path).
+  void backupMade(const QString& archive);
+  // The program ends: write what is queued; the host is gone after the event loop.
+  void closing();
+};
+
+}  // namespace orbitra
