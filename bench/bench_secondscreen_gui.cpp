@@ -39,6 +39,8 @@ struct Setup {
     for (int i = 0; i < DashboardServer::kMaxStreams; ++i) {
       auto c = std::make_unique<QTcpSocket>();
       QObject::connect(c.get(), &QTcpSocket::readyRead, [this, s = c.get()] { received += s->readAll().size(); });
+      // From as many loopback addresses as one device's share of the connections asks for.
+      c->bind(QHostAddress(QStringLiteral("127.0.0.%1").arg(2 + i / DashboardServer::kMaxConnectionsPerPeer)), 0);
       c->connectToHost(QHostAddress::LocalHost, screen->server().port());
       c->write("GET /api/events HTTP/1.1\r\nHost: " + host + "\r\n\r\n");
       clients.push_back(std::move(c));

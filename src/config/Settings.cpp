@@ -1,7 +1,10 @@
 #include "config/Settings.h"
 
+#include "files/NativeFile.h"
+#include "files/SafeFile.h"
 #include "files/uFileUtils.h"
 
+#include <filesystem>
 #include <stdexcept>
 
 namespace orbitra {
@@ -253,8 +256,17 @@ std::string BackupFolderOrDefault(const std::string& setting, const DefaultConte
 
 void BuildDataFolders(const std::string& dataFolder, optionsRec& options) {
   const std::string data = AddTrailingPathDelimiter(dataFolder);
+  // The folder holds the configuration, whose token opens the second screen: a new one is the
+  // player's alone. One that exists keeps what the player made of it.
+  if (!DirectoryExists(data)) {
+    const std::filesystem::path folder = PathFromUtf8(data).parent_path();  // without the separator
+    ForceDirectories(Utf8FromPath(folder.parent_path()));
+    CreateOwnerOnlyFolder(Utf8FromPath(folder));
+  }
   ForceDirectories(data);
   options.ConfigFile = data + "Orbitra.cfg";
+  KeepPrivate(options.ConfigFile, "Token");
+  KeepPrivate(ConfigBackupName(options.ConfigFile), "Token");
   options.BackupDir = data + native("Backups\\");
   options.DatabaseDir = data + native("Database\\");
   options.ModRepositoryDir = data + native("Mod\\");

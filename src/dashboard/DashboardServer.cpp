@@ -8,6 +8,8 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include <algorithm>
+
 namespace orbitra {
 
 namespace {
@@ -17,11 +19,13 @@ class ConnectionGuard : public QObject {
  public:
   static constexpr const char* kName = "orbitraConnectionGuard";
 
-  ConnectionGuard(QTcpSocket* socket, int& count) : QObject(socket), fCount(count) {
+  ConnectionGuard(QTcpSocket* socket, int& count, QHash<QHostAddress, int>& perPeer, int deadlineMs)
+      : QObject(socket), fCount(count), fPerPeer(perPeer), fPeer(socket->peerAddress()) {
     setObjectName(QLatin1String(kName));
     ++fCount;
+    ++fPerPeer[fPeer];
     deadline.setSingleShot(true);
-    deadline.setInterval(DashboardServer::kRequestDeadlineMs);
+    deadline.setInterval(deadlineMs);
     // A client that sends half a request, or never takes its answer, loses the connection. Freed
     // here too: the HTTP server stops watching a connection whose request it cannot parse.
     QObject::connect(&deadline, &QTimer::timeout, socket, [socket] {
@@ -30,16 +34,54 @@ class ConnectionGuard : public QObject {
     });
     deadline.start();
   }
-  ~ConnectionGuard() override { --fCount; }
+  ~ConnectionGuard() override {
+    --fCount;
+    if (--fPerPeer[fPeer] <= 0) fPerPeer.remove(fPeer);
+  }
 
   qint64 received = 0;  // bytes of the request under way
-  bool stream = false;
-  bool refused = false;
+  QByteArray head;      // the request line and header fields, as they came
+  bool headDone = false;
+  // Answered, refused or a stream: the connection's one request is taken, and whatever else the
+  // client sends (pipelined requests) is dropped unread.
+  bool done = false;
+  QByteArray cookie;  // a Set-Cookie line for the answer, once the token came in the address
   QTimer deadline;
 
  private:
   int& fCount;
+  QHash<QHostAddress, int>& fPerPeer;
+  QHostAddress fPeer;
 };
+
+// The header field lines of a request head (the request line not counted); end: where the blank
+// line that closes the head ends, or -1 while it has not come.
+qsizetype headerLines(const QByteArray& head, qsizetype* end) {
+  *end = -1;
+  qsizetype lines = 0;
+  qsizetype from = 0;
+  for (qsizetype nl = head.indexOf('\n'); nl >= 0; nl = head.indexOf('\n', from)) {
+    const QByteArray line = head.mid(from, nl - from).trimmed();
+    from = nl + 1;
+    if (line.isEmpty() && lines == 0) continue;  // empty lines before the request line are let pass
+    if (line.isEmpty()) {
+      *end = from;
+      break;
+    }
+    ++lines;
+  }
+  return std::max<qsizetype>(lines - 1, 0);
+}
+
+// Whether a complete request head has a field of that name (lower case).
+bool hasField(const QByteArray& head, const QByteArray& name) {
+  const QList<QByteArray> lines = head.trimmed().split('\n');
+  for (qsizetype i = 1; i < lines.size(); ++i) {
+    const qsizetype colon = lines[i].indexOf(':');
+    if (colon > 0 && lines[i].left(colon).trimmed().toLower() == name) return true;
+  }
+  return false;
+}
 
 ConnectionGuard* guardOf(QTcpSocket* socket) {
   return dynamic_cast<ConnectionGuard*>(
@@ -50,6 +92,8 @@ const char* reason(int status) {
   switch (status) {
     case 200:
       return "OK";
+    case 400:
+      return "Bad Request";
     case 403:
       return "Forbidden";
     case 404:
@@ -88,7 +132,7 @@ class GuardedListener : public QTcpServer {
       delete socket;
       return;
     }
-    if (fServer.fConnections >= DashboardServer::kMaxConnections) {
+    if (!fServer.admit(socket)) {
       socket->abort();
       delete socket;
       return;
@@ -112,36 +156,66 @@ bool DashboardServer::start(const Options& options) {
   stop();
   fOptions = options;
   fError.clear();
-  auto* listener = new GuardedListener(*this);
-  const QHostAddress address =
+  const QHostAddress v4 =
       options.allowNetwork ? QHostAddress(QHostAddress::AnyIPv4) : QHostAddress(QHostAddress::LocalHost);
-  if (!listener->listen(address, options.port)) {
-    fError = listener->errorString();
-    delete listener;
-    return false;
+  // On port 0 the system picks the IPv4 port, which something may hold on [::1]: a few tries.
+  const int attempts = options.port == 0 ? 8 : 1;
+  for (int attempt = 0; attempt < attempts; ++attempt) {
+    auto* first = new GuardedListener(*this);
+    if (!first->listen(v4, options.port)) {
+      fError = first->errorString();
+      delete first;
+      return false;
+    }
+    auto* second = new GuardedListener(*this);
+    if (second->listen(QHostAddress::LocalHostIPv6, first->serverPort())) {
+      fListeners = {first, second};
+      bind(first);
+      bind(second);
+      return true;
+    }
+    const QAbstractSocket::SocketError error = second->serverError();
+    if (error == QAbstractSocket::UnsupportedSocketOperationError ||
+        error == QAbstractSocket::SocketAddressNotAvailableError) {
+      // No IPv6 on this system: nobody can take [::1] either.
+      delete second;
+      fListeners = {first};
+      bind(first);
+      return true;
+    }
+    fError = second->errorString();
+    delete second;
+    delete first;
+    if (error != QAbstractSocket::AddressInUseError) break;
   }
-  fListener = listener;
-  bind(listener);
-  return true;
+  return false;
 }
 
 void DashboardServer::stop() {
   const bool hadStreams = streamCount() > 0;
   fStreams.clear();
-  if (fListener) {
-    fListener->close();
-    for (QTcpSocket* socket : fListener->findChildren<QTcpSocket*>()) {
+  for (const QPointer<QTcpServer>& listener : std::as_const(fListeners)) {
+    if (!listener) continue;
+    listener->close();
+    for (QTcpSocket* socket : listener->findChildren<QTcpSocket*>()) {
       socket->disconnect(this);
       socket->abort();
     }
-    delete fListener.data();
+    delete listener.data();
   }
+  fListeners.clear();
   if (hadStreams) Q_EMIT streamsChanged(0);
 }
 
-bool DashboardServer::isListening() const { return fListener && fListener->isListening(); }
+bool DashboardServer::isListening() const {
+  return !fListeners.isEmpty() && fListeners.first() && fListeners.first()->isListening();
+}
 
-quint16 DashboardServer::port() const { return isListening() ? fListener->serverPort() : 0; }
+quint16 DashboardServer::port() const { return isListening() ? fListeners.first()->serverPort() : 0; }
+
+bool DashboardServer::admit(QTcpSocket* socket) {
+  return fConnections < kMaxConnections && fPerPeer.value(socket->peerAddress()) < kMaxConnectionsPerPeer;
+}
 
 int DashboardServer::streamCount() const {
   int n = 0;
@@ -156,22 +230,50 @@ void DashboardServer::setPage(const QByteArray& html, const QByteArray& contentS
 }
 
 void DashboardServer::guard(QTcpSocket* socket) {
-  auto* g = new ConnectionGuard(socket, fConnections);
+  // With other devices allowed, anyone on the network may connect: a connection that does not show
+  // the token soon is not kept, so idle ones cannot pile up against the limits.
+  auto* g = new ConnectionGuard(socket, fConnections, fPerPeer,
+                                fOptions.allowNetwork ? kUnauthenticatedDeadlineMs : kRequestDeadlineMs);
   // The HTTP server keeps a request's bytes until it is whole: a cap on the socket's buffer and a
   // count of what came keep a huge request from growing the memory.
   socket->setReadBufferSize(kMaxRequestBytes + 4096);
+  // Connected before the HTTP server's own reading, so this sees every byte first.
   connect(socket, &QTcpSocket::readyRead, g, [this, socket, g] {
-    if (g->stream || g->refused) {
-      // A stream's client has nothing more to say; whatever it sends is dropped.
+    if (g->done) {
+      // One request per connection: what comes after it (a stream's client chatter, pipelined
+      // requests) is dropped, never parsed nor answered. The HTTP server's reading may have been
+      // cut short mid-request (a refusal): its transaction would keep every byte.
+      if (socket->isTransactionStarted()) socket->commitTransaction();
       socket->readAll();
       return;
     }
-    g->received += socket->bytesAvailable();
-    if (g->received > kMaxRequestBytes) {
-      g->refused = true;
+    const QByteArray fresh = socket->peek(socket->bytesAvailable());
+    g->received += fresh.size();
+    auto refuse = [&](int status, const QByteArray& text) {
       QObject::disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
-      answer(socket, 413, kTextType, "Request too large\n");
+      answer(socket, status, kTextType, text);
+    };
+    if (g->received > kMaxRequestBytes) {
+      refuse(413, "Request too large\n");
+      return;
     }
+    if (g->headDone) return;
+    // The header fields are counted here, from the bytes themselves: past 100 fields Qt's parser
+    // gives up without a word and hands on a request with none, Host and token included.
+    g->head += fresh;
+    qsizetype end = -1;
+    const qsizetype fields = headerLines(g->head, &end);
+    if (fields > kMaxHeaders) {
+      refuse(431, "Too many header fields\n");
+      return;
+    }
+    if (end < 0) return;
+    g->head.truncate(end);
+    g->headDone = true;
+    // Nothing here speaks anything but plain requests; left to Qt, an upgrade gets a second answer
+    // and a warning on the console.
+    if (hasField(g->head, "upgrade")) refuse(400, "This server offers no protocol upgrades\n");
+    g->head.clear();
   });
 }
 
@@ -190,7 +292,7 @@ bool DashboardServer::constantTimeEquals(const QByteArray& a, const QByteArray& 
 bool DashboardServer::hostAllowed(const QByteArray& host, quint16 port) {
   const QByteArray suffix = ':' + QByteArray::number(port);
   const QByteArray h = host.trimmed().toLower();
-  return h == "127.0.0.1" + suffix || h == "localhost" + suffix;
+  return h == "127.0.0.1" + suffix || h == "localhost" + suffix || h == "[::1]" + suffix;
 }
 
 QByteArray DashboardServer::commonHeaders() const {
@@ -203,23 +305,29 @@ QByteArray DashboardServer::commonHeaders() const {
 
 void DashboardServer::answer(QTcpSocket* socket, int status, const QByteArray& type, const QByteArray& body,
                              const QByteArray& extraHeaders) {
+  ConnectionGuard* g = guardOf(socket);
+  if (g) {
+    if (g->done) return;
+    g->done = true;
+  }
   QByteArray head = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reason(status) + "\r\n";
   head += "Content-Type: " + type + "\r\n";
   head += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
   head += commonHeaders();
   if (!extraHeaders.contains("Content-Security-Policy:")) head += "Content-Security-Policy: " + kStrictPolicy + "\r\n";
   head += extraHeaders;
+  if (g) head += g->cookie;
   head += "Connection: close\r\n\r\n";
   socket->write(head);
   socket->write(body);
-  // One answer per connection: the client's next request comes on a new one.
+  // One answer per connection: the client's next request comes on a new one. Closed once the
+  // answer is written; the deadline still runs for a client that never takes it.
   socket->disconnectFromHost();
 }
 
 bool DashboardServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) {
   ConnectionGuard* g = guardOf(socket);
-  if (!g || g->refused) return true;
-  g->received = 0;
+  if (!g || g->done || socket->state() != QAbstractSocket::ConnectedState) return true;
 
   const QList<QPair<QByteArray, QByteArray>> headers = request.headers();
   if (headers.size() > kMaxHeaders) {
@@ -237,11 +345,17 @@ bool DashboardServer::handleRequest(const QHttpServerRequest& request, QTcpSocke
       return true;
     }
   } else {
-    const QByteArray given = request.query().queryItemValue(QStringLiteral("token"), QUrl::FullyDecoded).toUtf8();
-    if (fOptions.token.isEmpty() || !constantTimeEquals(given, fOptions.token)) {
+    bool fromQuery = false;
+    if (!authenticated(request, &fromQuery)) {
       answer(socket, 403, kTextType, "Open the address Orbitra's settings show, with its token\n");
       return true;
     }
+    // The page may now drop the token from its address (and so from the history and bookmarks):
+    // the browser shows it in the cookie. Not Secure: the connection is plain HTTP.
+    if (fromQuery)
+      g->cookie = QByteArray("Set-Cookie: ") + kTokenCookie + '=' + fOptions.token +
+                  "; Max-Age=34560000; Path=/; HttpOnly; SameSite=Strict\r\n";
+    g->deadline.start(kRequestDeadlineMs);
   }
   if (request.method() != QHttpServerRequest::Method::Get) {
     answer(socket, 405, kTextType, "Read only\n", "Allow: GET\r\n");
@@ -271,6 +385,26 @@ bool DashboardServer::handleRequest(const QHttpServerRequest& request, QTcpSocke
   return true;
 }
 
+bool DashboardServer::authenticated(const QHttpServerRequest& request, bool* fromQuery) const {
+  if (fOptions.token.isEmpty()) return false;
+  const QUrlQuery query = request.query();
+  *fromQuery = query.hasQueryItem(QStringLiteral("token"));
+  // A token in the address decides, right or wrong: it is the newest the player has.
+  if (*fromQuery)
+    return constantTimeEquals(query.queryItemValue(QStringLiteral("token"), QUrl::FullyDecoded).toUtf8(),
+                              fOptions.token);
+  bool match = false;
+  for (const auto& [name, value] : request.headers()) {
+    if (name.compare("cookie", Qt::CaseInsensitive) != 0) continue;
+    for (const QByteArray& pair : value.split(';')) {
+      const qsizetype eq = pair.indexOf('=');
+      if (eq > 0 && pair.left(eq).trimmed() == kTokenCookie)
+        match = constantTimeEquals(pair.mid(eq + 1).trimmed(), fOptions.token) || match;
+    }
+  }
+  return match;
+}
+
 void DashboardServer::missingHandler(const QHttpServerRequest&, QTcpSocket* socket) {
   answer(socket, 404, kTextType, "Not found\n");
 }
@@ -281,7 +415,10 @@ void DashboardServer::openStream(QTcpSocket* socket) {
     return;
   }
   ConnectionGuard* g = guardOf(socket);
-  g->stream = true;
+  // A connection already closing (answered before) must not become a stream: its deadline would
+  // stop and it would hold a place until the client chose to go.
+  if (!g || g->done || socket->state() != QAbstractSocket::ConnectedState) return;
+  g->done = true;
   g->deadline.stop();
   // From now on the HTTP server must not read a request from this connection.
   QObject::disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
@@ -290,6 +427,7 @@ void DashboardServer::openStream(QTcpSocket* socket) {
       "Content-Type: text/event-stream; charset=utf-8\r\n";
   head += commonHeaders();
   head += "Content-Security-Policy: " + kStrictPolicy + "\r\n";
+  head += g->cookie;
   head += "Connection: keep-alive\r\n\r\n";
   head += "retry: 2000\n\n";
   if (fGreeting) head += fGreeting();

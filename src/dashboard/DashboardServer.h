@@ -5,6 +5,8 @@
 
 #include <QAbstractHttpServer>
 #include <QByteArray>
+#include <QHash>
+#include <QHostAddress>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -29,10 +31,15 @@ class DashboardServer : public QAbstractHttpServer {
   // The limits that keep a client from holding the event loop or the memory.
   static constexpr int kMaxStreams = 16;
   static constexpr int kMaxConnections = 64;
+  static constexpr int kMaxConnectionsPerPeer = 8;  // so one device cannot take them all
   static constexpr qint64 kMaxRequestBytes = 16 * 1024;
   static constexpr int kMaxHeaders = 48;
   static constexpr qint64 kMaxStreamBacklog = 256 * 1024;  // unsent bytes a stream may keep
   static constexpr int kRequestDeadlineMs = 10000;         // to send a request and take its answer
+  // With other devices allowed: to present a valid token, before the time above applies.
+  static constexpr int kUnauthenticatedDeadlineMs = 2000;
+  // The cookie that carries the token once a page was opened with it, so the address need not.
+  static constexpr const char* kTokenCookie = "orbitraToken";
 
   // A body to answer with; nothing: the endpoint has nothing to give (yet).
   using Source = std::function<std::optional<QByteArray>()>;
@@ -40,8 +47,10 @@ class DashboardServer : public QAbstractHttpServer {
   explicit DashboardServer(QObject* parent = nullptr);
   ~DashboardServer() override;
 
-  // Listens as options say, after closing what listened before; false, with errorString(), when
-  // the address cannot be had (a port in use).
+  // Listens as options say, on 127.0.0.1 (or every IPv4 interface) and on [::1] at the same port,
+  // after closing what listened before; false, with errorString(), when either address cannot be
+  // had (a port in use): a program that holds [::1] alone would get what the browser sends to
+  // "localhost". A system without IPv6 has no [::1] to hold, and then IPv4 alone is enough.
   bool start(const Options& options);
   // Closes the listener and every connection.
   void stop();
@@ -79,7 +88,9 @@ class DashboardServer : public QAbstractHttpServer {
 
  private:
   friend class GuardedListener;
+  bool admit(QTcpSocket* socket);
   void guard(QTcpSocket* socket);
+  bool authenticated(const QHttpServerRequest& request, bool* fromQuery) const;
   void answer(QTcpSocket* socket, int status, const QByteArray& type, const QByteArray& body,
               const QByteArray& extraHeaders = QByteArray());
   void openStream(QTcpSocket* socket);
@@ -87,9 +98,10 @@ class DashboardServer : public QAbstractHttpServer {
 
   Options fOptions;
   QString fError;
-  QPointer<QTcpServer> fListener;
+  QList<QPointer<QTcpServer>> fListeners;  // IPv4 first
   QList<QPointer<QTcpSocket>> fStreams;
   int fConnections = 0;
+  QHash<QHostAddress, int> fPerPeer;
   QByteArray fPage;
   QByteArray fPagePolicy;
   Source fState;

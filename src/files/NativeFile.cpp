@@ -9,6 +9,10 @@
 #include <io.h>
 #include <shellapi.h>
 #else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #endif
 
@@ -114,9 +118,19 @@ std::FILE* OpenForReading(const std::string& utf8Path) {
   return openNative(utf8Path, GENERIC_READ, ShareAll, OPEN_EXISTING, _O_RDONLY, "rb");
 }
 
-std::FILE* CreateNewForWriting(const std::string& utf8Path) {
+std::FILE* CreateNewForWriting(const std::string& utf8Path, bool) {
   return openNative(utf8Path, GENERIC_WRITE, FILE_SHARE_READ, CREATE_NEW, _O_WRONLY, "wb");
 }
+
+bool CreateOwnerOnlyFolder(const std::string& utf8Path) {
+  std::error_code ec;
+  return fs::create_directory(PathFromUtf8(utf8Path), ec) && !ec;
+}
+
+// Files in the per-user profile are the user's own; the read-only flag is all there is to see here.
+bool OthersMayRead(const std::string&) { return false; }
+
+bool RestrictToOwner(const std::string&) { return true; }
 
 std::FILE* OpenForUpdate(const std::string& utf8Path) {
   return openNative(utf8Path, GENERIC_READ | GENERIC_WRITE, ShareAll, OPEN_EXISTING, _O_RDWR, "rb+");
@@ -152,7 +166,29 @@ std::vector<std::string> Utf8Arguments(int argc, char** argv) {
 
 std::FILE* OpenForReading(const std::string& utf8Path) { return std::fopen(utf8Path.c_str(), "rb"); }
 
-std::FILE* CreateNewForWriting(const std::string& utf8Path) { return std::fopen(utf8Path.c_str(), "wbx"); }
+std::FILE* CreateNewForWriting(const std::string& utf8Path, bool ownerOnly) {
+  const int fd = ::open(utf8Path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, ownerOnly ? 0600 : 0666);
+  if (fd < 0) return nullptr;
+  std::FILE* file = ::fdopen(fd, "wb");
+  if (!file) {
+    const int err = errno;
+    ::close(fd);
+    errno = err;
+  }
+  return file;
+}
+
+bool CreateOwnerOnlyFolder(const std::string& utf8Path) { return ::mkdir(utf8Path.c_str(), 0700) == 0; }
+
+bool OthersMayRead(const std::string& utf8Path) {
+  struct stat st {};
+  return ::stat(utf8Path.c_str(), &st) == 0 && (st.st_mode & (S_IRGRP | S_IROTH)) != 0;
+}
+
+bool RestrictToOwner(const std::string& utf8Path) {
+  struct stat st {};
+  return ::stat(utf8Path.c_str(), &st) == 0 && ::chmod(utf8Path.c_str(), st.st_mode & S_IRWXU) == 0;
+}
 
 std::FILE* OpenForUpdate(const std::string& utf8Path) { return std::fopen(utf8Path.c_str(), "rb+"); }
 

@@ -26,8 +26,18 @@ std::vector<std::string> Utf8Arguments(int argc, char** argv);
 std::FILE* OpenForReading(const std::string& utf8Path);
 
 // Creates a file that must not exist yet and opens it for writing in binary mode. nullptr and
-// errno on failure (EEXIST when something is there already).
-std::FILE* CreateNewForWriting(const std::string& utf8Path);
+// errno on failure (EEXIST when something is there already). ownerOnly: on POSIX the file is made
+// readable and writable by its owner only (on Windows the per-user profile keeps files private).
+std::FILE* CreateNewForWriting(const std::string& utf8Path, bool ownerOnly = false);
+
+// Creates one folder (its parent must exist) that only its owner may enter on POSIX; false when
+// it cannot be made.
+bool CreateOwnerOnlyFolder(const std::string& utf8Path);
+
+// Whether users other than the owner may read the file (POSIX group or other read bits).
+bool OthersMayRead(const std::string& utf8Path);
+// Takes every permission of the group and others away; false when it cannot.
+bool RestrictToOwner(const std::string& utf8Path);
 
 // Opens an existing file for reading and writing in binary mode; nullptr and errno on failure.
 std::FILE* OpenForUpdate(const std::string& utf8Path);

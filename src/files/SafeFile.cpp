@@ -2,11 +2,17 @@
 
 #include "files/NativeFile.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <iostream>
+#include <map>
+#include <mutex>
 #include <random>
+#include <set>
 #include <system_error>
 
 #ifdef _WIN32
@@ -32,7 +38,53 @@ int syncHandle(std::FILE* f) {
 #endif
 }
 
+struct PrivateFiles {
+  std::mutex lock;
+  std::map<std::string, std::string> secretKeys;  // by normalised target
+  std::set<std::string> told;
+};
+
+PrivateFiles& privateFiles() {
+  static PrivateFiles files;
+  return files;
+}
+
+std::string normalised(const std::string& path) { return Utf8FromPath(PathFromUtf8(path).lexically_normal()); }
+
+std::optional<std::string> secretKeyOf(const std::string& target) {
+  PrivateFiles& files = privateFiles();
+  const std::lock_guard<std::mutex> hold(files.lock);
+  const auto it = files.secretKeys.find(normalised(target));
+  if (it == files.secretKeys.end()) return std::nullopt;
+  return it->second;
+}
+
+// Whether an INI text has a line "key=value" with a value (the key without regard to ASCII case).
+bool holdsSecret(const std::string& text, const std::string& key) {
+  size_t from = 0;
+  while (from < text.size()) {
+    size_t end = text.find('\n', from);
+    if (end == std::string::npos) end = text.size();
+    std::string_view line(text.data() + from, end - from);
+    from = end + 1;
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
+    if (line.size() <= key.size() + 1 || line[key.size()] != '=') continue;  // a value too
+    const bool same = std::equal(key.begin(), key.end(), line.begin(), [](char a, char b) {
+      return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+    });
+    if (same) return true;
+  }
+  return false;
+}
+
 }  // namespace
+
+void KeepPrivate(const std::string& target, const std::string& secretKey) {
+  PrivateFiles& files = privateFiles();
+  const std::lock_guard<std::mutex> hold(files.lock);
+  files.secretKeys[normalised(target)] = secretKey;
+}
 
 std::optional<std::string> ReadFileIfExists(const std::string& path) {
   std::error_code ec;
@@ -83,11 +135,11 @@ void SyncFileToDisk(const std::string& path) {
   std::fclose(f);
 }
 
-SafeFileWriter::SafeFileWriter(std::string target) : fTarget(std::move(target)) {
+SafeFileWriter::SafeFileWriter(std::string target) : fTarget(std::move(target)), fSecretKey(secretKeyOf(fTarget)) {
   // The exclusive mode makes sure we never write into a file that another writer just created.
   for (int attempt = 0; attempt < 16 && !fFile; ++attempt) {
     fTempName = TemporaryNameBeside(fTarget);
-    fFile = CreateNewForWriting(fTempName);
+    fFile = CreateNewForWriting(fTempName, fSecretKey.has_value());
     if (!fFile && errno != EEXIST) break;
   }
   if (!fFile) {
@@ -117,6 +169,7 @@ void SafeFileWriter::write(std::string_view bytes) {
   if (!fFile) throw FileError("Cannot write \"" + fTarget + "\": the file is already closed");
   errno = 0;
   if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), fFile) != bytes.size()) fail("write failed");
+  if (fSecretKey) fWritten.append(bytes);
 }
 
 void SafeFileWriter::commit() {
@@ -130,6 +183,14 @@ void SafeFileWriter::commit() {
   std::error_code ec;
   // The new file keeps the permissions the player gave the old one.
   KeepPermissions(fTarget, fTempName);
+  if (fSecretKey && OthersMayRead(fTempName) && holdsSecret(fWritten, *fSecretKey)) {
+    if (!RestrictToOwner(fTempName)) fail("cannot make it readable by its owner only");
+    PrivateFiles& files = privateFiles();
+    const std::lock_guard<std::mutex> hold(files.lock);
+    if (files.told.insert(normalised(fTarget)).second)
+      std::cerr << "Orbitra: \"" << fTarget << "\" holds a secret and other users could read it; it is now readable by"
+                << " its owner only.\n";
+  }
   if (fTime) {
     fs::last_write_time(PathFromUtf8(fTempName), *fTime, ec);
     if (ec) {

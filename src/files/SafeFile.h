@@ -23,6 +23,12 @@ class FileError : public std::runtime_error {
 // something exists there but cannot be read (a folder, no permission, an I/O error).
 std::optional<std::string> ReadFileIfExists(const std::string& path);
 
+// Marks target as a file that may hold a secret (the configuration holds the second screen's
+// token). Written through SafeFileWriter, a new one is readable by its owner only; an existing one
+// keeps the permissions the player gave it, unless others may read it and what is written has a
+// line "secretKey=" with a value: then it is made owner-only, and the standard error says so once.
+void KeepPrivate(const std::string& target, const std::string& secretKey);
+
 // Writes a new file at target through a temporary file in the same folder.
 class SafeFileWriter {
  public:
@@ -46,6 +52,8 @@ class SafeFileWriter {
   std::FILE* fFile = nullptr;
   bool fCommitted = false;
   std::optional<std::filesystem::file_time_type> fTime;
+  std::optional<std::string> fSecretKey;  // set: the target is kept private
+  std::string fWritten;                   // what was written, kept only for a private target
 };
 
 // Writes bytes to target through SafeFileWriter.

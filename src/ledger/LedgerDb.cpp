@@ -225,6 +225,11 @@ OpenReport LedgerDb::open(const std::string& path, const std::string& stamp, int
   std::error_code ec;
   const fs::path file = PathFromUtf8(path);
   const bool existed = fs::is_regular_file(file, ec);
+  // A new ledger is the player's alone (SQLite would make it readable by everyone); its journal
+  // files take its permissions. An empty file is a new database to SQLite.
+  if (!existed && !fs::exists(file, ec)) {
+    if (std::FILE* created = CreateNewForWriting(path, true)) std::fclose(created);
+  }
 
   int code = sqlite3_open_v2(path.c_str(), &fDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   bool damaged = false;

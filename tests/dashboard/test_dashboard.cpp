@@ -4,8 +4,10 @@
 #include "FakePlatform.h"
 #include "SaveData.h"
 #include "TestData.h"
+#include "config/Settings.h"
 #include "dashboard/SecondScreen.h"
 #include "gamedata/uGameData.h"
+#include "ledger/LedgerDb.h"
 #include "state/StateJson.h"
 
 #include <QCryptographicHash>
@@ -17,6 +19,9 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <memory>
 
@@ -71,9 +76,14 @@ bool spin(Done done, int ms = 5000) {
 // One connection of a client; the answer is what came until the server closed it.
 class Client {
  public:
-  explicit Client(quint16 port) {
+  // A connection made by hand, that reads nothing.
+  explicit Client(std::unique_ptr<QTcpSocket> connected) : socket(std::move(connected)) {}
+  // from: the loopback address to connect from (each one is another peer to the server).
+  explicit Client(quint16 port, const QHostAddress& from = QHostAddress(),
+                  const QHostAddress& to = QHostAddress(QHostAddress::LocalHost)) {
     socket = std::make_unique<QTcpSocket>();
-    socket->connectToHost(QHostAddress::LocalHost, port);
+    if (!from.isNull()) socket->bind(from, 0);
+    socket->connectToHost(to, port);
     spin([this] { return socket->state() == QAbstractSocket::ConnectedState; });
     QObject::connect(socket.get(), &QTcpSocket::readyRead, [this] { received += socket->readAll(); });
   }
@@ -102,6 +112,37 @@ Reply request(quint16 port, const QByteArray& raw) {
   c.waitClosed();
   return c.reply();
 }
+
+// What the process holds in memory, in bytes; -1 where /proc does not tell.
+qint64 residentBytes() {
+  QFile statm(QStringLiteral("/proc/self/statm"));
+  if (!statm.open(QIODevice::ReadOnly)) return -1;
+  const QList<QByteArray> fields = statm.readAll().split(' ');
+  return fields.size() > 1 ? fields[1].toLongLong() * sysconf(_SC_PAGESIZE) : -1;
+}
+
+// The permission bits of a file or folder; -1 when it is not there.
+int modeOf(const QString& path) {
+  struct stat st {};
+  return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
+// What Qt logs meanwhile (its warnings go to the standard error otherwise).
+class LogCapture {
+ public:
+  LogCapture() { fPrevious = qInstallMessageHandler(&LogCapture::handle); }
+  ~LogCapture() { qInstallMessageHandler(fPrevious); }
+  static QStringList& lines() {
+    static QStringList all;
+    return all;
+  }
+
+ private:
+  static void handle(QtMsgType, const QMessageLogContext& context, const QString& text) {
+    lines().append(QString::fromLatin1(context.category ? context.category : "") + QStringLiteral(": ") + text);
+  }
+  QtMessageHandler fPrevious;
+};
 
 // The fixture's export file as one poll of Orbitra derives it.
 PollOutcome outcomeOf(const std::string& path) {
@@ -298,6 +339,7 @@ class TestDashboard : public QObject {
     QTest::newRow("127.0.0.1") << QByteArray("127.0.0.1:%1") << 200;
     QTest::newRow("localhost") << QByteArray("localhost:%1") << 200;
     QTest::newRow("LocalHost") << QByteArray("LocalHost:%1") << 200;
+    QTest::newRow("[::1]") << QByteArray("[::1]:%1") << 200;
     QTest::newRow("rebound name") << QByteArray("evil.example:%1") << 421;
     QTest::newRow("name ending in localhost") << QByteArray("evil.localhost:%1") << 421;
     QTest::newRow("no port") << QByteArray("127.0.0.1") << 421;
@@ -340,7 +382,9 @@ class TestDashboard : public QObject {
     start();
     std::vector<std::unique_ptr<Client>> streams;
     for (int i = 0; i < DashboardServer::kMaxStreams; ++i) {
-      streams.push_back(std::make_unique<Client>(port()));
+      // From two devices: one may hold only so many connections.
+      streams.push_back(std::make_unique<Client>(
+          port(), QHostAddress(QStringLiteral("127.0.0.%1").arg(2 + i / DashboardServer::kMaxConnectionsPerPeer))));
       streams.back()->send(get("/api/events", ours()));
       QVERIFY(streams.back()->waitFor("event: status"));
     }
@@ -376,11 +420,284 @@ class TestDashboard : public QObject {
     QCOMPARE(request(port(), get("/api/state", ours())).status, 503);
   }
 
+  void manyHeaders_data() {
+    QTest::addColumn<int>("fields");  // besides Host
+    QTest::addColumn<bool>("network");
+    QTest::addColumn<int>("status");
+    QTest::newRow("48, this computer only") << 47 << false << 200;
+    QTest::newRow("49, this computer only") << 48 << false << 431;
+    QTest::newRow("120, this computer only") << 119 << false << 431;
+    // Past 100 fields Qt's parser drops them all, the token's request included.
+    QTest::newRow("120, other devices allowed") << 119 << true << 431;
+  }
   void manyHeaders() {
+    QFETCH(int, fields);
+    QFETCH(bool, network);
+    QFETCH(int, status);
+    start(network);
+    QByteArray raw = "GET /?token=" + fToken + " HTTP/1.1\r\nHost: " + ours() + "\r\n";
+    for (int i = 0; i < fields; ++i) raw += "X-H" + QByteArray::number(i) + ": 1\r\n";
+    QCOMPARE(request(port(), raw + "\r\n").status, status);
+  }
+
+  void pipelinedRequests_data() {
+    QTest::addColumn<int>("pages");
+    QTest::newRow("a page, then the stream") << 1;
+    QTest::newRow("350 pages, then the stream") << 350;
+  }
+  void pipelinedRequests() {
+    QFETCH(int, pages);
+    // 64 connections from 8 peers, each sending requests for the page and then one for the
+    // stream without waiting for an answer, and reading nothing: each gets one answer, never a stream, and is
+    // closed at the latest when its time is up, so no place stays held and no pile of answers
+    // waits in the memory.
     start();
-    QByteArray raw = "GET / HTTP/1.1\r\nHost: " + ours() + "\r\n";
-    for (int i = 0; i <= DashboardServer::kMaxHeaders; ++i) raw += "X-H" + QByteArray::number(i) + ": 1\r\n";
-    QCOMPARE(request(port(), raw + "\r\n").status, 431);
+    // The first request is the one answered, once, and the connection closes.
+    Client one(port());
+    one.send(get("/", ours()) + get("/api/events", ours()) + get("/api/state", ours()));
+    QVERIFY(one.waitClosed());
+    QCOMPARE(one.received.count("HTTP/1.1 "), 1);
+    QCOMPARE(one.reply().header("Content-Type"), QByteArray("text/html; charset=utf-8"));
+    const qint64 before = residentBytes();
+    if (before < 0) QSKIP("the resident memory is not known here");
+    // Short requests, so all of them fit in the 16 KiB a request may take.
+    const QByteArray page = "GET / HTTP/1.1\r\nHost: " + ours() + "\r\n\r\n";
+    QVERIFY(page.size() * pages < DashboardServer::kMaxRequestBytes);
+    std::vector<std::unique_ptr<Client>> clients;
+    for (int peer = 0; peer < 8; ++peer) {
+      for (int i = 0; i < DashboardServer::kMaxConnectionsPerPeer; ++i) {
+        auto c = std::make_unique<QTcpSocket>();
+        c->bind(QHostAddress(QStringLiteral("127.0.0.%1").arg(peer + 2)), 0);
+        // A small window that is never read: the answers back up in the server.
+        c->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 4096);
+        c->setReadBufferSize(1);
+        c->connectToHost(QHostAddress::LocalHost, port());
+        QVERIFY(spin([&] { return c->state() == QAbstractSocket::ConnectedState; }));
+        clients.push_back(std::make_unique<Client>(std::move(c)));
+      }
+    }
+    // Request after request, each on its way before the server has answered the one before.
+    for (int i = 0; i <= pages; ++i) {
+      for (const auto& c : clients) {
+        c->socket->write(i < pages ? page : get("/api/events", ours()));
+        c->socket->flush();
+      }
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    qint64 peak = 0;
+    QVERIFY2(spin(
+                 [&] {
+                   peak = std::max(peak, residentBytes() - before);
+                   return fScreen->server().connectionCount() == 0;
+                 },
+                 DashboardServer::kRequestDeadlineMs + 3000),
+             qPrintable(QStringLiteral("%1 connections held").arg(fScreen->server().connectionCount())));
+    QVERIFY2(peak < 20 * 1024 * 1024, qPrintable(QStringLiteral("%1 MiB").arg(peak / 1048576.0)));
+    QCOMPARE(fScreen->server().streamCount(), 0);
+    QElapsedTimer served;
+    served.start();
+    Client next(port(), QHostAddress(QStringLiteral("127.0.0.10")));
+    next.send(get("/api/state", ours()));
+    QVERIFY(next.waitClosed(1000));
+    QCOMPARE(next.reply().status, 503);  // no poll yet: an answer all the same
+    QVERIFY2(served.elapsed() < 1000, qPrintable(QString::number(served.elapsed())));
+  }
+
+  void connectionsPerPeer() {
+    start();
+    // All at once, and well inside the time an idle connection is given.
+    std::vector<std::unique_ptr<QTcpSocket>> idle;
+    for (int i = 0; i < 20; ++i) {
+      idle.push_back(std::make_unique<QTcpSocket>());
+      idle.back()->connectToHost(QHostAddress::LocalHost, port());
+    }
+    QVERIFY(spin([&] {
+      return std::count_if(idle.begin(), idle.end(), [](const auto& c) {
+               return c->state() == QAbstractSocket::UnconnectedState;
+             }) == 20 - DashboardServer::kMaxConnectionsPerPeer;
+    }));
+    QCOMPARE(fScreen->server().connectionCount(), DashboardServer::kMaxConnectionsPerPeer);
+    // Another device is not kept out.
+    Client other(port(), QHostAddress(QStringLiteral("127.0.0.2")));
+    other.send(get("/", ours()));
+    QVERIFY(other.waitClosed());
+    QCOMPARE(other.reply().status, 200);
+  }
+
+  void unauthenticatedConnectionIsShort_data() {
+    QTest::addColumn<QByteArray>("sent");
+    QTest::newRow("nothing") << QByteArray();
+    QTest::newRow("half a request") << QByteArray("GET /?token=00 HTTP/1.1\r\nHost: 10.0.0.2\r\n");
+    QTest::newRow("one byte") << QByteArray("G");
+  }
+  void unauthenticatedConnectionIsShort() {
+    QFETCH(QByteArray, sent);
+    start(true);
+    QElapsedTimer t;
+    t.start();
+    Client c(port());
+    c.send(sent);
+    QVERIFY(c.waitClosed(DashboardServer::kUnauthenticatedDeadlineMs + 500));
+    // Closed by its time running out (a coarse timer may run 5 % short), not at once.
+    QVERIFY(t.elapsed() >= DashboardServer::kUnauthenticatedDeadlineMs / 2);
+    QVERIFY(spin([&] { return fScreen->server().connectionCount() == 0; }));
+  }
+
+  void localhostCannotBeSquatted() {
+    // Another program on [::1] at our port would get what a browser sends to "localhost".
+    QTcpServer squatter;
+    if (!squatter.listen(QHostAddress::LocalHostIPv6, 0)) QSKIP("no IPv6 loopback here");
+    SecondScreenSettings s;
+    s.enabled = true;
+    s.port = squatter.serverPort();
+    fScreen->apply(s);
+    QVERIFY(!fScreen->server().isListening());
+    QVERIFY(fScreen->status().contains(QStringLiteral("port %1").arg(squatter.serverPort())));
+    QTcpServer v4;
+    QVERIFY2(v4.listen(QHostAddress::LocalHost, squatter.serverPort()), "127.0.0.1 was left held");
+    v4.close();
+    // Started, [::1] is ours and answers like 127.0.0.1.
+    squatter.close();
+    start();
+    Client c(port(), QHostAddress(), QHostAddress(QHostAddress::LocalHostIPv6));
+    c.send(get("/", "localhost:" + QByteArray::number(port())));
+    QVERIFY(c.waitClosed());
+    QCOMPARE(c.reply().status, 200);
+  }
+
+  void upgrade_data() {
+    QTest::addColumn<bool>("network");
+    QTest::addColumn<QByteArray>("fields");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("before");  // sent ahead of the request line
+    const QByteArray ws =
+        "Upgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
+        "Sec-WebSocket-Version: 13\r\n";
+    QTest::newRow("websocket, this computer only") << false << ws << 400 << QByteArray();
+    QTest::newRow("websocket, other devices, no token") << true << ws << 400 << QByteArray();
+    // An empty line before a request is let pass, by Qt's parser too.
+    QTest::newRow("websocket after empty lines") << false << ws << 400 << QByteArray("\r\n\r\n");
+    QTest::newRow("h2c") << false << QByteArray("Upgrade: h2c\r\nConnection: Upgrade, HTTP2-Settings\r\n") << 400
+                         << QByteArray();
+    // Every browser sends this one with a page's request: no upgrade at all.
+    QTest::newRow("Upgrade-Insecure-Requests")
+        << false << QByteArray("Upgrade-Insecure-Requests: 1\r\n") << 200 << QByteArray();
+  }
+  void upgrade() {
+    QFETCH(bool, network);
+    QFETCH(QByteArray, fields);
+    QFETCH(int, status);
+    QFETCH(QByteArray, before);
+    start(network);
+    LogCapture log;
+    LogCapture::lines().clear();
+    Client c(port());
+    c.send(before + "GET / HTTP/1.1\r\nHost: " + ours() + "\r\n" + fields + "\r\n");
+    QVERIFY(c.waitClosed());
+    spin([] { return false; }, 200);  // a second answer would come meanwhile
+    QCOMPARE(c.received.count("HTTP/1.1 "), 1);
+    QCOMPARE(c.reply().status, status);
+    QVERIFY2(LogCapture::lines().isEmpty(), qPrintable(LogCapture::lines().join(QLatin1Char('\n'))));
+  }
+
+  void tokenCookie_data() {
+    QTest::addColumn<QByteArray>("target");
+    QTest::addColumn<QByteArray>("cookie");  // %1: the token
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("sets");
+    QTest::newRow("token in the address") << QByteArray("/?token=%1") << QByteArray() << 200 << true;
+    QTest::newRow("token in the address, stream") << QByteArray("/api/events?token=%1") << QByteArray() << 200 << true;
+    QTest::newRow("wrong token") << QByteArray("/?token=00112233445566778899aabbccddeefe") << QByteArray() << 403
+                                 << false;
+    QTest::newRow("no token") << QByteArray("/") << QByteArray() << 403 << false;
+    QTest::newRow("cookie") << QByteArray("/") << QByteArray("orbitraToken=%1") << 200 << false;
+    QTest::newRow("cookie among others") << QByteArray("/api/state") << QByteArray("a=1; orbitraToken=%1; b=2") << 200
+                                         << false;
+    QTest::newRow("cookie, stream") << QByteArray("/api/events") << QByteArray("orbitraToken=%1") << 200 << false;
+    QTest::newRow("wrong cookie") << QByteArray("/") << QByteArray("orbitraToken=00112233445566778899aabbccddeefe")
+                                  << 403 << false;
+    QTest::newRow("empty cookie") << QByteArray("/") << QByteArray("orbitraToken=") << 403 << false;
+    QTest::newRow("token under another name") << QByteArray("/") << QByteArray("token=%1") << 403 << false;
+    // The address holds the newest token the player has: it decides.
+    QTest::newRow("wrong address, right cookie")
+        << QByteArray("/?token=00112233445566778899aabbccddeefe") << QByteArray("orbitraToken=%1") << 403 << false;
+  }
+  void tokenCookie() {
+    QFETCH(QByteArray, target);
+    QFETCH(QByteArray, cookie);
+    QFETCH(int, status);
+    QFETCH(bool, sets);
+    start(true);
+    fScreen->polled(outcomeOf(dataPath("savedata.txt").toStdString()));
+    QByteArray raw = "GET " + QByteArray(target).replace("%1", fToken) +
+                     " HTTP/1.1\r\nHost: 10.0.0.2:" + QByteArray::number(port()) + "\r\n";
+    if (!cookie.isEmpty()) raw += "Cookie: " + QByteArray(cookie).replace("%1", fToken) + "\r\n";
+    Client c(port());
+    c.send(raw + "\r\n");
+    if (target.startsWith("/api/events") && status == 200)
+      QVERIFY(c.waitFor("event: status"));
+    else
+      QVERIFY(c.waitClosed());
+    const Reply r = c.reply();
+    QCOMPARE(r.status, status);
+    QCOMPARE(r.has("Set-Cookie"), sets);
+    if (sets) {
+      const QList<QByteArray> parts = r.header("Set-Cookie").split(';');
+      QCOMPARE(parts.first(), "orbitraToken=" + fToken);
+      QByteArrayList attributes;
+      for (qsizetype i = 1; i < parts.size(); ++i) attributes.append(parts[i].trimmed().toLower());
+      QVERIFY(attributes.contains("httponly"));
+      QVERIFY(attributes.contains("samesite=strict"));
+      QVERIFY(attributes.contains("path=/"));
+      QVERIFY(!attributes.contains("secure"));  // plain HTTP: a Secure cookie would never come back
+    }
+  }
+
+  void privateFiles_data() {
+    QTest::addColumn<int>("before");  // the configuration's mode before; 0: none yet
+    QTest::addColumn<bool>("token");
+    QTest::addColumn<int>("after");
+    QTest::newRow("new, with the token") << 0 << true << 0600;
+    QTest::newRow("new, without") << 0 << false << 0600;
+    QTest::newRow("readable by all, the token comes") << 0644 << true << 0600;
+    QTest::newRow("readable by the group, the token comes") << 0640 << true << 0600;
+    QTest::newRow("readable by all, no token: the player's choice") << 0644 << false << 0644;
+    QTest::newRow("the player's own") << 0600 << true << 0600;
+  }
+  void privateFiles() {
+    QFETCH(int, before);
+    QFETCH(bool, token);
+    QFETCH(int, after);
+    const mode_t mask = ::umask(022);
+    QTemporaryDir dir;
+    const QString data = dir.path() + QStringLiteral("/home/Orbitra");
+    if (before) {
+      QVERIFY(QDir().mkpath(data));
+      QFile cfg(data + QStringLiteral("/Orbitra.cfg"));
+      QVERIFY(cfg.open(QIODevice::WriteOnly));
+      cfg.write("[Options]\r\nReadEnable=1\r\n");
+      cfg.close();
+      QVERIFY(::chmod(QFile::encodeName(cfg.fileName()).constData(), mode_t(before)) == 0);
+    }
+    optionsRec options;
+    BuildDataFolders(data.toStdString(), options);
+    {
+      TBigIniFile ini(options.ConfigFile);
+      SecondScreenSettings s;
+      s.enabled = true;
+      if (token) s.token = NewSecondScreenToken();
+      WriteSecondScreenSettings(ini, s);
+      ini.Close();
+    }
+    QVERIFY(BackupConfigFile(options.ConfigFile));
+    ledger::LedgerDb ledger;
+    const std::string ledgerFile = options.DatabaseDir + ledger::kLedgerFileName;
+    QCOMPARE(ledger.open(ledgerFile, "x").result, ledger::OpenReport::Result::Created);
+    ::umask(mask);
+    if (!before) QCOMPARE(modeOf(data), 0700);
+    QCOMPARE(modeOf(QString::fromStdString(options.ConfigFile)), after);
+    QCOMPARE(modeOf(QString::fromStdString(ConfigBackupName(options.ConfigFile))), 0600);
+    QCOMPARE(modeOf(QString::fromStdString(ledgerFile)), 0600);
   }
 
   void slowClientIsDropped() {

@@ -138,3 +138,51 @@ touch "$marks/restarted"
 wait "$watcher" || e2e_fail "after the restart: $(tail -n 1 "$E2E_WORK/restart.txt")"
 e2e_note "Orbitra started again; the page reconnected by itself"
 e2e_stop_orbitra "$E2E_ORBITRA_PID"
+
+# --- other devices allowed: the token leaves the address bar, the page streams on -----------------
+# The configuration is written readable by all, as an older Orbitra left it: holding the token, it
+# must end up readable by its owner only.
+token=00112233445566778899aabbccddeeff
+e2e_write_config SecondScreen/Enabled=1 "SecondScreen/Port=$port" SecondScreen/AllowNetwork=1 "SecondScreen/Token=$token"
+chmod 644 "$E2E_DATA/Orbitra.cfg"
+e2e_start_orbitra "$E2E_WORK/orbitra-network.log"
+e2e_wait 30 "the second screen does not answer with its token" fetch "${url}api/state?token=$token"
+"$E2E_PYTHON" - "$root/tools/secondscreen/browser.py" "${url}?token=$token" <<'PY' >"$E2E_WORK/token.txt" 2>&1 \
+  || e2e_fail "with the token: $(tail -n 1 "$E2E_WORK/token.txt")"
+import os, sys, time
+sys.path.insert(0, os.path.dirname(sys.argv[1]))
+import browser
+live = ("document.getElementById('link').textContent === 'live' && "
+        "document.getElementById('cash').dataset.cash !== ''")
+cash = "document.getElementById('cash').dataset.cash"
+page = browser.Page()
+try:
+    page.open(sys.argv[2])
+    if not page.wait_for(live, 30):
+        sys.exit("never live")
+    href = page.eval("location.href")
+    if "token" in href:
+        sys.exit("the address bar still holds the token: " + href)
+    seen = set()
+    end = time.time() + 10
+    while time.time() < end and len(seen) < 2:
+        seen.add(page.eval(cash))
+        time.sleep(0.2)
+    if len(seen) < 2:
+        sys.exit("the page stopped following the game once the token left the address")
+    # A reload (or a bookmark) of the address without the token: the cookie opens the page.
+    page.eval("location.reload()")
+    time.sleep(1)
+    if not page.wait_for(live, 30):
+        sys.exit("the address without the token does not open the page")
+    print(href)
+finally:
+    page.close()
+PY
+e2e_note "the address bar shows $(head -n 1 "$E2E_WORK/token.txt"), the page streams and reloads without the token"
+e2e_stop_orbitra "$E2E_ORBITRA_PID"
+mode=$(stat -c %a "$E2E_DATA/Orbitra.cfg")
+[ "$mode" = 600 ] || e2e_fail "Orbitra.cfg holds the token and is left with mode $mode"
+grep -q "readable by its owner only" "$E2E_WORK/orbitra-network.log" \
+  || e2e_fail "Orbitra did not say that it made Orbitra.cfg private"
+e2e_note "Orbitra.cfg, holding the token, is now readable by its owner only"

@@ -2,8 +2,17 @@
 // The second screen: the state from Orbitra's event stream, drawn with text only (nothing the game
 // writes is ever read as HTML).
 (function () {
-  const token = new URLSearchParams(location.search).get('token');
+  const params = new URLSearchParams(location.search);
+  const token = params.get('token');
+  // Kept for this page's own requests, so it works in a browser that refuses cookies too.
   const query = token ? '?token=' + encodeURIComponent(token) : '';
+  if (token !== null) {
+    // The answer that brought this page gave the browser the token as a cookie: the address bar,
+    // the history and a bookmark need not hold it.
+    params.delete('token');
+    const rest = params.toString();
+    history.replaceState(null, '', location.pathname + (rest ? '?' + rest : '') + location.hash);
+  }
   const icons = JSON.parse(document.getElementById('icons').textContent || '{}');
   const STALE_MS = 15000;   // no rewrite of the export file for this long: the game is not running
   const SILENT_MS = 15000;  // nothing from Orbitra for this long (it ticks every 5 s): it is gone
