@@ -224,12 +224,14 @@ PruneResult PruneAfterArchive(const std::string& backupFolder, RetainedKind kind
   const bool piloted = kind == RetainedKind::Daily || kind == RetainedKind::AfterFlight;
   const std::vector<RetainedArchive> archives = ListRetainedArchives(backupFolder, readStamp);
   // Only when the folder holds the new archive under its own name: anything else means the name or
-  // the folder is not what this code thinks, and nothing is removed on a guess.
-  const bool present = std::any_of(archives.begin(), archives.end(), [&](const RetainedArchive& a) {
-    return a.path == archive && a.kind == kind && (!piloted || a.pilot == pilot);
+  // the folder is not what this code thinks, and nothing is removed on a guess. Compared as paths:
+  // on Windows "C:/Backups/x.zip" and the listing's "C:\Backups\x.zip" are the same file.
+  const std::filesystem::path made = PathFromUtf8(archive);
+  const auto it = std::find_if(archives.begin(), archives.end(), [&](const RetainedArchive& a) {
+    return PathFromUtf8(a.path) == made && a.kind == kind && (!piloted || a.pilot == pilot);
   });
-  if (!present) return {};
-  return RemoveArchives(PlanPrune(archives, settings, archive, PruneGroup{kind, piloted ? pilot : -1}));
+  if (it == archives.end()) return {};
+  return RemoveArchives(PlanPrune(archives, settings, it->path, PruneGroup{kind, piloted ? pilot : -1}));
 }
 
 std::string FormatByteSize(int64_t bytes) {

@@ -168,6 +168,8 @@ void LedgerFeature::finish() {
   fFinished = true;
   if (fWindow) fWindow->hide();
   // The last connection's close copies the log into the file and removes the -wal and -shm files.
+  // Closed here, at the end of the session, not in the destructor: Windows ends the process as
+  // soon as the end of a Windows session is answered.
   fDb.close();
 }
 

@@ -11,6 +11,7 @@
 #include "gamedata/uStringUtils.h"
 #include "ledger/LedgerFeature.h"
 #include "news/uDLGNewsViewer.h"
+#include "platform/Termination.h"
 #include "resources/ImageLists.h"
 #include "shell/uSplash.h"
 #include "window/uOrbitra.h"
@@ -471,6 +472,11 @@ void TfrmMain::connectApplicationEnds(QGuiApplication& app) {
 void TfrmMain::endOfSession() {
   // Nobody may be there to answer a dialog, and the session waits for this program: saved once, as
   // after a signal, and the quit that follows does not save again.
+#ifdef Q_OS_WIN
+  // Connected last, so it runs after every other handler of the quit (the ledger's close among
+  // them): the run is saved, and the process ends before Windows cuts its teardown short.
+  connect(qApp, &QCoreApplication::aboutToQuit, this, [] { endProcessAtSessionEnd(); });
+#endif
   terminationRequested();
 }
 

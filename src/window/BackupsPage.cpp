@@ -9,6 +9,7 @@
 #include "shell/uMain.h"
 #include "widgets/OrbitraStyle.h"
 #include "window/GridDelegate.h"
+#include "window/ListHeadings.h"
 
 #include <QAction>
 #include <QCursor>
@@ -174,6 +175,7 @@ void BackupsPage::buildList() {
     p.setColor(group, QPalette::HighlightedText, p.color(QPalette::Active, QPalette::HighlightedText));
   }
   fList->setPalette(p);
+  applyOrbitraHeader(fList->header());
   // A click on a new heading sorts ascending; a second click on it reverses the order.
   for (int c : {ColName, ColDate}) fList->headerItem()->setData(c, Qt::InitialSortOrderRole, Qt::AscendingOrder);
   fList->setSortingEnabled(true);

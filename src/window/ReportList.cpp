@@ -2,6 +2,7 @@
 
 #include "widgets/OrbitraStyle.h"
 #include "window/GridDelegate.h"
+#include "window/ListHeadings.h"
 
 #include <QHeaderView>
 
@@ -34,6 +35,7 @@ ReportList::ReportList(const QString& objectName, QWidget* parent) : QTreeWidget
   f.setPixelSize(13);
   setFont(f);
 
+  applyOrbitraHeader(header());
   header()->setSectionsClickable(true);
   header()->setStretchLastSection(false);
   header()->setSortIndicatorShown(true);

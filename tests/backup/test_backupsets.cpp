@@ -11,7 +11,6 @@
 
 #include <QtTest>
 
-#include <sys/resource.h>
 #include <csignal>
 
 using namespace orbitra;
@@ -29,13 +28,27 @@ namespace {
 // The entry names of an archive, in central-directory order, read by Python's zipfile; the archive
 // must also pass `unzip -t` (an archive without entries is reported as empty).
 QStringList entriesChecked(const QString& archive) {
-  const Run unzip = run(QStringLiteral("unzip"), {QStringLiteral("-t"), archive});
+  const Run unzip = run(orbitra::test::tool(QStringLiteral("unzip")), {QStringLiteral("-t"), archive});
   const QStringList list = pythonZipNames(archive);
   const bool ok = list.isEmpty() ? unzip.output.contains("zipfile is empty") : unzip.code == 0;
   return ok ? list : QStringList{"<unzip -t failed: " + QString::fromUtf8(unzip.output) + ">"};
 }
 
+#ifndef _WIN32
 using orbitra::test::FileSizeLimit;
+#endif
+
+// The path the backup code gives a file in folder: the folder, the platform's path delimiter unless
+// the folder already ends with it, and the name. On Windows the delimiter is a backslash, so a
+// folder written with a closing "/" gets one more.
+QString inFolder(const QString& folder, const QString& name) {
+#ifdef _WIN32
+  const QChar delimiter = QLatin1Char('\\');
+#else
+  const QChar delimiter = QLatin1Char('/');
+#endif
+  return folder.endsWith(delimiter) ? folder + name : folder + delimiter + name;
+}
 
 }  // namespace
 
@@ -59,8 +72,8 @@ class TestBackupSets : public QObject {
 
  private Q_SLOTS:
   void initTestCase() {
-    QVERIFY2(!QStandardPaths::findExecutable("unzip").isEmpty(), "unzip is needed");
-    QVERIFY2(!QStandardPaths::findExecutable("python3").isEmpty(), "python3 is needed");
+    QVERIFY2(!orbitra::test::tool("unzip").isEmpty(), "unzip is needed");
+    QVERIFY2(!orbitra::test::tool("python3").isEmpty(), "python3 is needed");
   }
 
   // --- sets and names ------------------------------------------------------------------------------
@@ -99,11 +112,13 @@ class TestBackupSets : public QObject {
     for (const QString& folder : {QStringLiteral("/b/"), QStringLiteral("/b")}) {
       const QString tag = folder.endsWith('/') ? " (delimiter)" : " (no delimiter)";
       QTest::newRow(qPrintable("daily" + tag))
-          << int(BackupKind::Daily) << folder << "/b/ProfileBU_Daily7 (" + s + ").zip";
+          << int(BackupKind::Daily) << folder << inFolder(folder, "ProfileBU_Daily7 (" + s + ").zip");
       QTest::newRow(qPrintable("periodic" + tag))
-          << int(BackupKind::Perodic) << folder << "/b/ProfileBU_Perodic_Pilot7.zip";
-      QTest::newRow(qPrintable("on demand" + tag)) << int(BackupKind::Profile) << folder << "/b/ProfileBU_Pilot7.zip";
-      QTest::newRow(qPrintable("quests" + tag)) << int(BackupKind::Quests) << folder << "/b/QuestBU (" + s + ").zip";
+          << int(BackupKind::Perodic) << folder << inFolder(folder, "ProfileBU_Perodic_Pilot7.zip");
+      QTest::newRow(qPrintable("on demand" + tag))
+          << int(BackupKind::Profile) << folder << inFolder(folder, "ProfileBU_Pilot7.zip");
+      QTest::newRow(qPrintable("quests" + tag))
+          << int(BackupKind::Quests) << folder << inFolder(folder, "QuestBU (" + s + ").zip");
     }
   }
   void archiveNames() {
@@ -153,7 +168,7 @@ class TestBackupSets : public QObject {
     QVERIFY(writeAll(at("sparse/notes.txt"), "not a profile file"));
     const BackupResult r = MakeBackup(BackupKind::Daily, sat(profile), sat("sparseBU"), 0, "14-12-2024 14 05 33");
     QVERIFY2(r.written, r.error.c_str());
-    QCOMPARE(QString::fromStdString(r.archive), backups + "/ProfileBU_Daily0 (14-12-2024 14 05 33).zip");
+    QCOMPARE(QString::fromStdString(r.archive), inFolder(backups, "ProfileBU_Daily0 (14-12-2024 14 05 33).zip"));
     QCOMPARE(entriesChecked(QString::fromStdString(r.archive)), (QStringList{"pilot0se.sw", "shiptemplate4.sw"}));
   }
 
@@ -196,7 +211,7 @@ class TestBackupSets : public QObject {
     QDir(at("q/Quests")).removeRecursively();
     const BackupResult empty = MakeBackup(BackupKind::Quests, sat("q/"), sat("qBU/"), 0, "t");
     QVERIFY(empty.written);
-    QCOMPARE(QString::fromStdString(empty.archive), backups + "/QuestBU (t).zip");
+    QCOMPARE(QString::fromStdString(empty.archive), inFolder(backups + "/", "QuestBU (t).zip"));
     QCOMPARE(entriesChecked(QString::fromStdString(empty.archive)), QStringList{});
   }
 
@@ -211,6 +226,9 @@ class TestBackupSets : public QObject {
   }
 
   void failedWriteKeepsTheEarlierArchive() {
+#ifdef _WIN32
+    QSKIP("Windows has no per-process file-size limit to make a write fail part-way as a full disk does");
+#else
     fresh("fw");
     const QString backups = fresh("fwBU");
     QVERIFY(writeAll(at("fw/pilot0se.sw"), "pilot"));
@@ -233,6 +251,7 @@ class TestBackupSets : public QObject {
     const BackupResult toFile = MakeBackup(BackupKind::Daily, sat("fw"), sat("fwFile"), 0, "s");
     QVERIFY(!toFile.written);
     QCOMPARE(readAll(at("fwFile")), QByteArray("a file"));
+#endif
   }
 
   void pilotGoneKeepsTheEarlierArchive_data() {
@@ -293,7 +312,8 @@ class TestBackupSets : public QObject {
 
     const RestoreResult r =
         RestoreBackup((backups + "/ProfileBU_Pilot0.zip").toStdString(), sat("rs"), sat("rsBU"), "14-12-2024 14 05 33");
-    QCOMPARE(QString::fromStdString(r.safetyArchive), backups + "/ProfileBU_BeforeRestore (14-12-2024 14 05 33).zip");
+    QCOMPARE(QString::fromStdString(r.safetyArchive),
+             inFolder(backups, "ProfileBU_BeforeRestore (14-12-2024 14 05 33).zip"));
     QCOMPARE(names(r.replaced, "rs"), (QStringList{"pilot0se.sw", "keymap0.sw"}));
     QCOMPARE(readAll(at("rs/pilot0se.sw")), QByteArray("good pilot"));
     QCOMPARE(readAll(at("rs/maplog0.sw")), QByteArray("new map"));  // not in the archive: stays
@@ -306,7 +326,7 @@ class TestBackupSets : public QObject {
     const RestoreResult again =
         RestoreBackup((backups + "/" + quests).toStdString(), sat("rs/"), sat("rsBU/"), "14-12-2024 14 05 33");
     QCOMPARE(QString::fromStdString(again.safetyArchive),
-             backups + "/ProfileBU_BeforeRestore (14-12-2024 14 05 33) (2).zip");
+             inFolder(backups + "/", "ProfileBU_BeforeRestore (14-12-2024 14 05 33) (2).zip"));
     QCOMPARE(entriesChecked(QString::fromStdString(again.safetyArchive)), QStringList{"Quests/a.txt"});
     QCOMPARE(readAll(at("rs/Quests/a.txt")), QByteArray("good quest"));
 

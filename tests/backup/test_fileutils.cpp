@@ -6,7 +6,9 @@
 
 #include <QtTest>
 
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 #include <csignal>
 
 using namespace orbitra;
@@ -46,9 +48,9 @@ class TestFileUtils : public QObject {
 
  private Q_SLOTS:
   void initTestCase() {
-    QVERIFY2(!QStandardPaths::findExecutable("zip").isEmpty(), "zip is needed (scripts/setup-deps installs it)");
-    QVERIFY2(!QStandardPaths::findExecutable("unzip").isEmpty(), "unzip is needed");
-    QVERIFY2(!QStandardPaths::findExecutable("python3").isEmpty(), "python3 is needed");
+    QVERIFY2(!orbitra::test::tool("zip").isEmpty(), "zip is needed (scripts/setup-deps installs it)");
+    QVERIFY2(!orbitra::test::tool("unzip").isEmpty(), "unzip is needed");
+    QVERIFY2(!orbitra::test::tool("python3").isEmpty(), "python3 is needed");
     // A profile folder.
     QVERIFY(writeAll(at("profile/pilot0se.sw"), "pilot"));
     QVERIFY(writeAll(at("profile/shiptemplate4.sw"), QByteArray(100000, 's')));
@@ -108,9 +110,11 @@ class TestFileUtils : public QObject {
     StringList list;
     ListFilesInFolder(sat("profile/Quests"), list, "*.*", true);
     QStringList got = toQt(list);
-    const qsizetype first = got.indexOf(QRegularExpression(".*/Missions/.*"));
+    // The platform's delimiter joins the names: a backslash on Windows.
+    const QRegularExpression missions(R"(.*[/\\]Missions[/\\].*)");
+    const qsizetype first = got.indexOf(missions);
     QVERIFY(first >= 0);
-    for (qsizetype i = first; i < first + 2; ++i) QVERIFY(got.at(i).contains("/Missions/"));
+    for (qsizetype i = first; i < first + 2; ++i) QVERIFY(missions.match(got.at(i)).hasMatch());
   }
 
   // --- writing archives -----------------------------------------------------------------------------
@@ -142,7 +146,7 @@ class TestFileUtils : public QObject {
     QCOMPARE(pythonZipNames(archive), entries);
     const Run pythonTest = run(python(), {"-m", "zipfile", "-t", archive});
     QVERIFY2(pythonTest.code == 0, pythonTest.output.constData());
-    const Run unzip = run("unzip", {"-t", archive});
+    const Run unzip = run(orbitra::test::tool("unzip"), {"-t", archive});
     if (entries.isEmpty())
       QVERIFY2(unzip.output.contains("zipfile is empty"), unzip.output.constData());
     else
@@ -178,6 +182,9 @@ class TestFileUtils : public QObject {
       return b;
     }()));
     // A file-size limit makes the write fail part-way, as a full disk would.
+#ifdef _WIN32
+    QSKIP("Windows has no per-process file-size limit to make a write fail part-way as a full disk does");
+#else
     rlimit saved{};
     QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
@@ -195,6 +202,7 @@ class TestFileUtils : public QObject {
     QVERIFY(threw);
     QCOMPARE(readAll(at("keep/ProfileBU_Pilot0.zip")), before);
     QCOMPARE(QDir(at("keep")).entryList(QDir::Files | QDir::Hidden), QStringList{"ProfileBU_Pilot0.zip"});
+#endif
   }
 
   void unwritableTargetThrows_data() {
@@ -224,10 +232,10 @@ class TestFileUtils : public QObject {
     // zip -r stores folder entries too; they are made as folders.
     QDir(at("peer")).removeRecursively();
     QVERIFY(QDir().mkpath(at("peer")));
-    QProcess zip;
-    zip.setWorkingDirectory(at("profile"));
-    zip.start("zip", {"-q", "-r", at("peer/fromzip.zip"), "pilot0se.sw", "shiptemplate4.sw", "Quests"});
-    QVERIFY(zip.waitForFinished(60000) && zip.exitCode() == 0);
+    const Run zip =
+        run(orbitra::test::tool("zip"),
+            {"-q", "-r", at("peer/fromzip.zip"), "pilot0se.sw", "shiptemplate4.sw", "Quests"}, at("profile"));
+    QVERIFY2(zip.code == 0, zip.output.constData());
     QVERIFY(writeAll(at("peer/target/pilot0se.sw"), "older pilot file"));
     QVERIFY(writeAll(at("peer/target/keymap0.sw"), "not in the archive"));
     ExtractZipArchive(sat("peer/fromzip.zip"), sat("peer/target"));

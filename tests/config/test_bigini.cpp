@@ -4,9 +4,11 @@
 
 #include <QtTest>
 
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 #include <chrono>
 #include <csignal>
 #include <random>
@@ -244,7 +246,10 @@ private Q_SLOTS:
     QCOMPARE(readAll(path()), QByteArray("[S]\r\nk=2\r\n\r\n"));
     const QFile::Permissions p = QFile::permissions(path());
     QVERIFY(p.testFlag(QFile::ReadOwner) && p.testFlag(QFile::WriteOwner));
+#ifndef _WIN32
+    // Windows has no group and other rights of a file: Qt reports them as the owner's.
     QVERIFY(!(p & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther)));
+#endif
   }
 
   void unboundStoreWritesNothing() {
@@ -365,6 +370,9 @@ private Q_SLOTS:
     QVERIFY(writeAll(path(), old));
     TBigIniFile ini(spath());
     ini.WriteString("Big", "value", std::string(64 * 1024, 'x'));
+#ifdef _WIN32
+    QSKIP("Windows has no per-process file-size limit to make a write fail part-way as a full disk does");
+#else
     rlimit saved{};
     QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
@@ -383,9 +391,13 @@ private Q_SLOTS:
     QVERIFY(ini.Changed());
     QCOMPARE(readAll(path()), old);
     QCOMPARE(entriesOf(fDir.path()), QStringList{"Orbitra.cfg"});
+#endif
   }
 
   void killedWriterLeavesOldOrNew() {
+#ifdef _WIN32
+    QSKIP("the writer is a forked copy of this test, and Windows has no fork");
+#else
     // A child process rewrites the file through the store again and again; it is killed at arbitrary
     // moments, sixty times. The file must always be one of the two complete versions.
     const std::string a = std::string(512 * 1024, 'a'), b = std::string(256 * 1024, 'b');
@@ -428,6 +440,7 @@ private Q_SLOTS:
       TBigIniFile reread(spath());
       QVERIFY(reread.ReadString("S", "v", "") == a || reread.ReadString("S", "v", "") == b);
     }
+#endif
   }
 };
 

@@ -115,10 +115,14 @@ Reply request(quint16 port, const QByteArray& raw) {
 
 // What the process holds in memory, in bytes; -1 where /proc does not tell.
 qint64 residentBytes() {
+#ifdef _WIN32
+  return -1;
+#else
   QFile statm(QStringLiteral("/proc/self/statm"));
   if (!statm.open(QIODevice::ReadOnly)) return -1;
   const QList<QByteArray> fields = statm.readAll().split(' ');
   return fields.size() > 1 ? fields[1].toLongLong() * sysconf(_SC_PAGESIZE) : -1;
+#endif
 }
 
 // The permission bits of a file or folder; -1 when it is not there.

@@ -1,6 +1,7 @@
 #pragma once
 // A file-size limit makes writes fail part-way, as a full disk does (root is not exempt from it).
 
+#ifndef _WIN32
 #include <csignal>
 #include <sys/resource.h>
 
@@ -26,3 +27,4 @@ class FileSizeLimit {
 };
 
 }  // namespace orbitra::test
+#endif

@@ -15,6 +15,7 @@
 #include <QAbstractButton>
 #include <QHeaderView>
 #include <QStackedWidget>
+#include <QStyleFactory>
 #include <QToolButton>
 #include <QtTest>
 
@@ -50,6 +51,34 @@ QStringList column(const ReportList* list, int c) {
 class TestOrbitraWindow : public QObject {
   Q_OBJECT
  private Q_SLOTS:
+  // Under every style this Qt has (on Windows the native one among them), each list's heading row
+  // is the window's dark ground with light captions.
+  void headingsReadableUnderEveryStyle_data() {
+    QTest::addColumn<QString>("style");
+    for (const QString& key : QStyleFactory::keys()) QTest::newRow(qPrintable(key)) << key;
+  }
+  void headingsReadableUnderEveryStyle() {
+    QFETCH(QString, style);
+    const auto restore = qScopeGuard([before = QApplication::style()->name()] { QApplication::setStyle(before); });
+    QApplication::setStyle(style);
+    Fixture f;
+    auto form = f.start();
+    const QList<QHeaderView*> headers = form->frmOrbitra()->findChildren<QHeaderView*>();
+    QVERIFY(!headers.isEmpty());
+    for (QHeaderView* header : headers) {
+      if (header->isHidden() || header->count() == 0) continue;
+      header->resize(header->length(), header->sizeHint().height());
+      const QImage image = header->grab().toImage();
+      QVector<int> lightness;
+      for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) lightness << QColor(image.pixel(x, y)).lightness();
+      std::sort(lightness.begin(), lightness.end());
+      const QString name = header->parentWidget()->objectName();
+      QVERIFY2(lightness[lightness.size() / 2] < 110, qPrintable(name + " heading ground is light"));
+      QVERIFY2(lightness.last() > 200, qPrintable(name + " heading captions are dark"));
+    }
+  }
+
   void listSortsOnceAndReversesOnTheSameHeading() {
     ReportList list(QStringLiteral("lvTest"));
     list.setColumns({{QStringLiteral("Name"), 100}, {QStringLiteral("Date"), 100, Qt::AlignHCenter}});
