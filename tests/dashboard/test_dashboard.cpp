@@ -669,6 +669,9 @@ class TestDashboard : public QObject {
     QTest::newRow("the player's own") << 0600 << true << 0600;
   }
   void privateFiles() {
+#ifdef _WIN32
+    QSKIP("Windows keeps the files of a user's profile private by its access lists, not by POSIX modes");
+#endif
     QFETCH(int, before);
     QFETCH(bool, token);
     QFETCH(int, after);

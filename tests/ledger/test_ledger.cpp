@@ -557,6 +557,9 @@ class TestLedger : public QObject {
   // Days are the player's local days, each with its own offset from UTC: the two changes of
   // daylight saving make a 23- and a 25-hour day.
   void localDaysAcrossDaylightSaving() {
+#ifdef _WIN32
+    QSKIP("Windows' C library takes the time zone from the system's settings and reads no zone names from TZ");
+#endif
     const QByteArray zone = qgetenv("TZ");
     qputenv("TZ", "Europe/Berlin");
     tzset();
@@ -813,6 +816,9 @@ class TestLedger : public QObject {
   }
   void since() {
     QFETCH(QString, text);
+#ifdef _WIN32
+    if (QByteArray(QTest::currentDataTag()).contains("local")) QSKIP("Windows' C library takes the time zone from the system's settings and reads no zone names from TZ");
+#endif
     const QByteArray zone = qgetenv("TZ");
     qputenv("TZ", "Europe/Berlin");
     tzset();
