@@ -125,6 +125,14 @@ qint64 residentBytes() {
 #endif
 }
 
+// AddressSanitizer keeps freed blocks in its quarantine and pads every allocation, so under it the
+// resident size does not show what the server holds.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kResidentSizeTellsUse = false;
+#else
+constexpr bool kResidentSizeTellsUse = true;
+#endif
+
 // The permission bits of a file or folder; -1 when it is not there.
 int modeOf(const QString& path) {
   struct stat st {};
@@ -496,7 +504,8 @@ class TestDashboard : public QObject {
                  },
                  DashboardServer::kRequestDeadlineMs + 3000),
              qPrintable(QStringLiteral("%1 connections held").arg(fScreen->server().connectionCount())));
-    QVERIFY2(peak < 20 * 1024 * 1024, qPrintable(QStringLiteral("%1 MiB").arg(peak / 1048576.0)));
+    if (kResidentSizeTellsUse)
+      QVERIFY2(peak < 20 * 1024 * 1024, qPrintable(QStringLiteral("%1 MiB").arg(peak / 1048576.0)));
     QCOMPARE(fScreen->server().streamCount(), 0);
     QElapsedTimer served;
     served.start();
