@@ -451,8 +451,7 @@ bool DashboardServer::handleRequest(const QHttpServerRequest& request, QTcpSocke
     if (path == QLatin1String(kPairPath)) {
       // The address of the settings' QR code: its code is good once, and is traded for the cookie.
       // The browser is sent on to "/", so what its history keeps of this address is a dead code.
-      const QByteArray code =
-          request.query().queryItemValue(QStringLiteral("code"), QUrl::FullyDecoded).toUtf8();
+      const QByteArray code = request.query().queryItemValue(QStringLiteral("code"), QUrl::FullyDecoded).toUtf8();
       bool fromQuery = false;
       if (request.method() == QHttpServerRequest::Method::Get && takePairingCode(code)) {
         g->cookie = tokenCookie();

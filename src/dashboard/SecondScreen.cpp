@@ -215,8 +215,7 @@ QByteArray SecondScreen::statusEvent() const {
 
 QByteArray SecondScreen::greeting() const {
   QByteArray block;
-  if (fLast)
-    block += eventBlock("state", QByteArray::fromStdString(screenState(*fLast).dump()));
+  if (fLast) block += eventBlock("state", QByteArray::fromStdString(screenState(*fLast).dump()));
   block += eventBlock("status", statusEvent());
   for (const QByteArray& alert : fRecentAlerts) block += alert;
   return block;

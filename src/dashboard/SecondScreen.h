@@ -7,8 +7,8 @@
 #include "monitor/PollOutcome.h"
 
 #include <QObject>
-#include <nlohmann/json.hpp>
 #include <QTimer>
+#include <nlohmann/json.hpp>
 
 #include <deque>
 #include <functional>

@@ -689,8 +689,7 @@ class TestDashboard : public QObject {
     QTest::addColumn<bool>("paired");     // sent with the cookie of the token in effect
     QTest::addColumn<int>("status");
     QTest::newRow("fresh") << 0 << qint64(0) << false << false << false << 303;
-    QTest::newRow("near its end") << 0 << DashboardServer::kPairingCodeLifetimeMs - 1 << false << false << false
-                                  << 303;
+    QTest::newRow("near its end") << 0 << DashboardServer::kPairingCodeLifetimeMs - 1 << false << false << false << 303;
     QTest::newRow("used once already") << 1 << qint64(0) << false << false << false << 403;
     QTest::newRow("out of date") << 0 << DashboardServer::kPairingCodeLifetimeMs << false << false << false << 403;
     QTest::newRow("made for the old token") << 0 << qint64(0) << true << false << false << 403;
@@ -776,8 +775,8 @@ class TestDashboard : public QObject {
     spin([] { return false; }, 100);  // every connection taken by the server
     QVERIFY(fScreen->server().connectionCount() <= DashboardServer::kMaxUnauthenticated);
     Client phone(port(), QHostAddress(QStringLiteral("127.0.0.20")));
-    QByteArray raw = "GET " + QByteArray(target).replace("%1", fToken) + " HTTP/1.1\r\nHost: 10.0.0.2:" +
-                     QByteArray::number(port()) + "\r\n";
+    QByteArray raw = "GET " + QByteArray(target).replace("%1", fToken) +
+                     " HTTP/1.1\r\nHost: 10.0.0.2:" + QByteArray::number(port()) + "\r\n";
     if (!cookie.isEmpty()) raw += "Cookie: " + QByteArray(cookie).replace("%1", fToken) + "\r\n";
     phone.send(raw + "\r\n");
     QVERIFY(phone.waitClosed());

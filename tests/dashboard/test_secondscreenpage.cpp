@@ -82,7 +82,8 @@ class TestSecondScreenPage : public QObject {
     QTest::addColumn<bool>("network");
     QTest::addColumn<QString>("pattern");
     QTest::newRow("this computer") << false << QStringLiteral("^http://127\\.0\\.0\\.1:9123/$");
-    QTest::newRow("network") << true << QStringLiteral("^http://[0-9.]+:9123/pair\\?code=00112233445566778899aabbccddeeff$");
+    QTest::newRow("network") << true
+                             << QStringLiteral("^http://[0-9.]+:9123/pair\\?code=00112233445566778899aabbccddeeff$");
   }
   void addressAndToken() {
     QFETCH(bool, network);
@@ -139,8 +140,8 @@ class TestSecondScreenPage : public QObject {
       QTcpSocket client;
       client.connectToHost(QHostAddress::LocalHost, screen.server().port());
       QVERIFY(client.waitForConnected(5000));
-      client.write("GET " + url.path().toUtf8() + '?' + url.query().toUtf8() + " HTTP/1.1\r\nHost: " +
-                   url.host().toUtf8() + "\r\n\r\n");
+      client.write("GET " + url.path().toUtf8() + '?' + url.query().toUtf8() +
+                   " HTTP/1.1\r\nHost: " + url.host().toUtf8() + "\r\n\r\n");
       QByteArray answer;
       QTRY_VERIFY((answer += client.readAll()).contains("\r\n\r\n"));
       QVERIFY2(answer.startsWith("HTTP/1.1 303"), answer.constData());

@@ -169,8 +169,17 @@ settings_address() {
   sleep 0.5
   xdotool mousemove --window "$dlg" $((WIDTH - 49)) 111 click 1  # "Copy", right of the address
   sleep 0.3
-  "$E2E_PYTHON" -c 'import tkinter; r = tkinter.Tk(); r.withdraw(); print(r.clipboard_get())'
-  xdotool mousemove --window "$dlg" $((WIDTH - 40)) $((HEIGHT - 20)) click 1  # Cancel
+  "$E2E_PYTHON" -c 'import tkinter; r = tkinter.Tk(); r.withdraw(); print(r.clipboard_get())' || true
+  # Closed with Escape (Cancel): while it is open Orbitra does not read the game's file.
+  xdotool mousemove --window "$dlg" 5 5
+  sleep 0.2
+  xdotool key Escape
+  for _ in $(seq 50); do
+    xdotool search --onlyvisible --name '^Orbitra Configuration$' >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  echo "the settings dialog did not close" >&2
+  return 1
 }
 qr=
 for attempt in 1 2 3; do

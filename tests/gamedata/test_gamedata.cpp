@@ -237,8 +237,8 @@ class TestGameData : public QObject {
         << with(20, QByteArray(nearLimit, '9')) << ok << 20 << QByteArray(nearLimit, '9');
     QTest::newRow("1 MiB text line") << with(30, QByteArray(1 << 20, 'z')) << int(GameDataReadResult::Unreadable) << -1
                                      << QByteArray();
-    QTest::newRow("10 MB pilot name") << with(0, QByteArray(10 << 20, 'z')) << int(GameDataReadResult::Unreadable)
-                                      << -1 << QByteArray();
+    QTest::newRow("10 MB pilot name") << with(0, QByteArray(10 << 20, 'z')) << int(GameDataReadResult::Unreadable) << -1
+                                      << QByteArray();
   }
   void readGameDataRaw() {
     QFETCH(QByteArray, content);
