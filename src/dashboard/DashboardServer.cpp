@@ -1,7 +1,10 @@
 #include "dashboard/DashboardServer.h"
 
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QHttpServerRequest>
+#include <QLoggingCategory>
+#include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -14,13 +17,21 @@ namespace orbitra {
 
 namespace {
 
+// The device a connection comes from: 127.0.0.1 and ::ffff:127.0.0.1 are one.
+QHostAddress peerOf(const QTcpSocket* socket) {
+  const QHostAddress a = socket->peerAddress();
+  bool v4 = false;
+  const quint32 ip = a.toIPv4Address(&v4);
+  return v4 ? QHostAddress(ip) : a;
+}
+
 // What the server knows of one connection; a child of its socket, so it goes with it.
 class ConnectionGuard : public QObject {
  public:
   static constexpr const char* kName = "orbitraConnectionGuard";
 
-  ConnectionGuard(QTcpSocket* socket, int& count, QHash<QHostAddress, int>& perPeer, int deadlineMs)
-      : QObject(socket), fCount(count), fPerPeer(perPeer), fPeer(socket->peerAddress()) {
+  ConnectionGuard(QTcpSocket* socket, int& count, QHash<QHostAddress, int>& perPeer, int deadlineMs, quint64 serial)
+      : QObject(socket), serial(serial), fCount(count), fPerPeer(perPeer), fPeer(peerOf(socket)) {
     setObjectName(QLatin1String(kName));
     ++fCount;
     ++fPerPeer[fPeer];
@@ -34,10 +45,20 @@ class ConnectionGuard : public QObject {
     });
     deadline.start();
   }
-  ~ConnectionGuard() override {
+  ~ConnectionGuard() override { release(); }
+
+  // Gives up the connection's places at once (a connection made to go is freed later).
+  void release() {
+    if (fReleased) return;
+    fReleased = true;
     --fCount;
     if (--fPerPeer[fPeer] <= 0) fPerPeer.remove(fPeer);
   }
+  bool released() const { return fReleased; }
+  const QHostAddress& peer() const { return fPeer; }
+
+  const quint64 serial;        // the order connections came in
+  bool authenticated = false;  // it showed the token, its cookie or a pairing code
 
   qint64 received = 0;  // bytes of the request under way
   QByteArray head;      // the request line and header fields, as they came
@@ -52,25 +73,58 @@ class ConnectionGuard : public QObject {
   int& fCount;
   QHash<QHostAddress, int>& fPerPeer;
   QHostAddress fPeer;
+  bool fReleased = false;
 };
 
 // The header field lines of a request head (the request line not counted); end: where the blank
-// line that closes the head ends, or -1 while it has not come.
-qsizetype headerLines(const QByteArray& head, qsizetype* end) {
+// line that closes the head ends, or -1 while it has not come; folded: a field line starts with a
+// space or a tab (obsolete line folding, or a line of blanks that is not the blank line).
+qsizetype headerLines(const QByteArray& head, qsizetype* end, bool* folded) {
   *end = -1;
+  *folded = false;
   qsizetype lines = 0;
   qsizetype from = 0;
   for (qsizetype nl = head.indexOf('\n'); nl >= 0; nl = head.indexOf('\n', from)) {
-    const QByteArray line = head.mid(from, nl - from).trimmed();
+    QByteArray line = head.mid(from, nl - from);
     from = nl + 1;
-    if (line.isEmpty() && lines == 0) continue;  // empty lines before the request line are let pass
+    if (line.endsWith('\r')) line.chop(1);
+    if (lines == 0) {
+      if (line.trimmed().isEmpty()) continue;  // empty lines before the request line are let pass
+      ++lines;
+      continue;
+    }
     if (line.isEmpty()) {
       *end = from;
+      break;
+    }
+    // Qt's parser reads such a line as part of the field before it, where the count above would
+    // see the head end: refused, as current HTTP asks of a server.
+    if (line.startsWith(' ') || line.startsWith('\t')) {
+      *folded = true;
       break;
     }
     ++lines;
   }
   return std::max<qsizetype>(lines - 1, 0);
+}
+
+// Qt's HTTP server writes a warning for each request it cannot make sense of: anyone who may
+// connect could fill the standard error (and a log kept of it). What it cannot read is refused
+// with an answer all the same.
+QLoggingCategory::CategoryFilter gPreviousFilter = nullptr;
+void quietHttpServer(QLoggingCategory* category) {
+  if (gPreviousFilter) gPreviousFilter(category);
+  if (qstrncmp(category->categoryName(), "qt.httpserver", 13) == 0) {
+    category->setEnabled(QtDebugMsg, false);
+    category->setEnabled(QtInfoMsg, false);
+    category->setEnabled(QtWarningMsg, false);
+  }
+}
+
+qint64 monotonicMs() {
+  static QElapsedTimer clock;
+  if (!clock.isValid()) clock.start();
+  return clock.elapsed();
 }
 
 // Whether a complete request head has a field of that name (lower case).
@@ -92,6 +146,8 @@ const char* reason(int status) {
   switch (status) {
     case 200:
       return "OK";
+    case 303:
+      return "See Other";
     case 400:
       return "Bad Request";
     case 403:
@@ -145,7 +201,13 @@ class GuardedListener : public QTcpServer {
   DashboardServer& fServer;
 };
 
-DashboardServer::DashboardServer(QObject* parent) : QAbstractHttpServer(parent) {}
+DashboardServer::DashboardServer(QObject* parent) : QAbstractHttpServer(parent), fClock(&monotonicMs) {
+  static const bool quiet = [] {
+    gPreviousFilter = QLoggingCategory::installFilter(&quietHttpServer);
+    return true;
+  }();
+  Q_UNUSED(quiet);
+}
 
 DashboardServer::~DashboardServer() {
   blockSignals(true);
@@ -154,6 +216,8 @@ DashboardServer::~DashboardServer() {
 
 bool DashboardServer::start(const Options& options) {
   stop();
+  // A new token shuts out every device that had the old one, and so every code made for it.
+  if (options.token != fOptions.token && !fOptions.token.isEmpty()) fCodes.clear();
   fOptions = options;
   fError.clear();
   const QHostAddress v4 =
@@ -214,7 +278,34 @@ bool DashboardServer::isListening() const {
 quint16 DashboardServer::port() const { return isListening() ? fListeners.first()->serverPort() : 0; }
 
 bool DashboardServer::admit(QTcpSocket* socket) {
-  return fConnections < kMaxConnections && fPerPeer.value(socket->peerAddress()) < kMaxConnectionsPerPeer;
+  if (fPerPeer.value(peerOf(socket)) >= kMaxConnectionsPerPeer) return false;
+  if (!fOptions.allowNetwork) return fConnections < kMaxConnections;
+  // Connections that have not shown the token hold at most half the places: past that, or with
+  // every place held, the one that has waited longest makes room. A phone with the token, which
+  // shows it with its first bytes, is then always let in.
+  const QList<QTcpSocket*> waiting = waitingForToken();
+  if (waiting.size() < kMaxUnauthenticated && fConnections < kMaxConnections) return true;
+  if (waiting.isEmpty()) return false;
+  QTcpSocket* oldest = *std::min_element(waiting.begin(), waiting.end(), [](QTcpSocket* a, QTcpSocket* b) {
+    return guardOf(a)->serial < guardOf(b)->serial;
+  });
+  guardOf(oldest)->release();
+  guardOf(oldest)->done = true;
+  oldest->abort();
+  oldest->deleteLater();
+  return true;
+}
+
+QList<QTcpSocket*> DashboardServer::waitingForToken() const {
+  QList<QTcpSocket*> waiting;
+  for (const QPointer<QTcpServer>& listener : fListeners) {
+    if (!listener) continue;
+    for (QTcpSocket* socket : listener->findChildren<QTcpSocket*>(Qt::FindDirectChildrenOnly)) {
+      const ConnectionGuard* g = guardOf(socket);
+      if (g && !g->released() && !g->authenticated) waiting.append(socket);
+    }
+  }
+  return waiting;
 }
 
 int DashboardServer::streamCount() const {
@@ -233,7 +324,7 @@ void DashboardServer::guard(QTcpSocket* socket) {
   // With other devices allowed, anyone on the network may connect: a connection that does not show
   // the token soon is not kept, so idle ones cannot pile up against the limits.
   auto* g = new ConnectionGuard(socket, fConnections, fPerPeer,
-                                fOptions.allowNetwork ? kUnauthenticatedDeadlineMs : kRequestDeadlineMs);
+                                fOptions.allowNetwork ? kUnauthenticatedDeadlineMs : kRequestDeadlineMs, ++fAdmitted);
   // The HTTP server keeps a request's bytes until it is whole: a cap on the socket's buffer and a
   // count of what came keep a huge request from growing the memory.
   socket->setReadBufferSize(kMaxRequestBytes + 4096);
@@ -262,7 +353,12 @@ void DashboardServer::guard(QTcpSocket* socket) {
     // gives up without a word and hands on a request with none, Host and token included.
     g->head += fresh;
     qsizetype end = -1;
-    const qsizetype fields = headerLines(g->head, &end);
+    bool folded = false;
+    const qsizetype fields = headerLines(g->head, &end, &folded);
+    if (folded) {
+      refuse(400, "Header lines may not start with a space or a tab\n");
+      return;
+    }
     if (fields > kMaxHeaders) {
       refuse(431, "Too many header fields\n");
       return;
@@ -293,6 +389,12 @@ bool DashboardServer::hostAllowed(const QByteArray& host, quint16 port) {
   const QByteArray suffix = ':' + QByteArray::number(port);
   const QByteArray h = host.trimmed().toLower();
   return h == "127.0.0.1" + suffix || h == "localhost" + suffix || h == "[::1]" + suffix;
+}
+
+QByteArray DashboardServer::tokenCookie() const {
+  // Not Secure: the connection is plain HTTP, where a Secure cookie would never come back.
+  return QByteArray("Set-Cookie: ") + kTokenCookie + '=' + fOptions.token +
+         "; Max-Age=34560000; Path=/; HttpOnly; SameSite=Strict\r\n";
 }
 
 QByteArray DashboardServer::commonHeaders() const {
@@ -345,16 +447,34 @@ bool DashboardServer::handleRequest(const QHttpServerRequest& request, QTcpSocke
       return true;
     }
   } else {
+    const QString path = request.url().path();
+    if (path == QLatin1String(kPairPath)) {
+      // The address of the settings' QR code: its code is good once, and is traded for the cookie.
+      // The browser is sent on to "/", so what its history keeps of this address is a dead code.
+      const QByteArray code = request.query().queryItemValue(QStringLiteral("code"), QUrl::FullyDecoded).toUtf8();
+      bool fromQuery = false;
+      if (request.method() == QHttpServerRequest::Method::Get && takePairingCode(code)) {
+        g->cookie = tokenCookie();
+      } else if (!authenticated(request, &fromQuery)) {
+        answer(socket, 403, kTextType,
+               "This pairing code is used or out of date: open the address Orbitra's settings show now\n");
+        return true;
+      }
+      // A browser that has the cookie and opens an old pairing address from its history is let
+      // through to the page all the same.
+      g->authenticated = true;
+      answer(socket, 303, kTextType, "On to /\n", "Location: /\r\n");
+      return true;
+    }
     bool fromQuery = false;
     if (!authenticated(request, &fromQuery)) {
       answer(socket, 403, kTextType, "Open the address Orbitra's settings show, with its token\n");
       return true;
     }
-    // The page may now drop the token from its address (and so from the history and bookmarks):
-    // the browser shows it in the cookie. Not Secure: the connection is plain HTTP.
-    if (fromQuery)
-      g->cookie = QByteArray("Set-Cookie: ") + kTokenCookie + '=' + fOptions.token +
-                  "; Max-Age=34560000; Path=/; HttpOnly; SameSite=Strict\r\n";
+    // An address with the token (a script's): the page may drop it from the address bar and a
+    // bookmark, the browser showing the cookie from then on.
+    if (fromQuery) g->cookie = tokenCookie();
+    g->authenticated = true;
     g->deadline.start(kRequestDeadlineMs);
   }
   if (request.method() != QHttpServerRequest::Method::Get) {
@@ -363,7 +483,10 @@ bool DashboardServer::handleRequest(const QHttpServerRequest& request, QTcpSocke
   }
 
   const QString path = request.url().path();
-  if (path == QLatin1String("/") || path == QLatin1String("/index.html")) {
+  if (path == QLatin1String(kPairPath)) {
+    // Only this computer may connect: there is nothing to pair.
+    answer(socket, 303, kTextType, "On to /\n", "Location: /\r\n");
+  } else if (path == QLatin1String("/") || path == QLatin1String("/index.html")) {
     answer(socket, 200, "text/html; charset=utf-8", fPage, "Content-Security-Policy: " + fPagePolicy + "\r\n");
   } else if (path == QLatin1String("/api/state")) {
     const std::optional<QByteArray> state = fState ? fState() : std::nullopt;
@@ -405,16 +528,48 @@ bool DashboardServer::authenticated(const QHttpServerRequest& request, bool* fro
   return match;
 }
 
+QByteArray DashboardServer::newPairingCode() const {
+  dropExpiredCodes();
+  quint32 words[4];
+  QRandomGenerator::system()->fillRange(words);
+  const QByteArray code = QByteArray(reinterpret_cast<const char*>(words), sizeof words).toHex();
+  fCodes.push_back({code, fClock() + kPairingCodeLifetimeMs});
+  if (fCodes.size() > size_t(kMaxPairingCodes)) fCodes.erase(fCodes.begin());
+  return code;
+}
+
+void DashboardServer::dropExpiredCodes() const {
+  const qint64 now = fClock();
+  std::erase_if(fCodes, [now](const PairingCode& c) { return c.expiresMs <= now; });
+}
+
+bool DashboardServer::takePairingCode(const QByteArray& code) {
+  dropExpiredCodes();
+  if (fOptions.token.isEmpty()) return false;
+  // Every code is looked at, so the time taken tells nothing of which one came close.
+  qsizetype found = -1;
+  for (size_t i = 0; i < fCodes.size(); ++i)
+    if (constantTimeEquals(code, fCodes[i].code)) found = qsizetype(i);
+  if (found < 0) return false;
+  fCodes.erase(fCodes.begin() + found);
+  return true;
+}
+
 void DashboardServer::missingHandler(const QHttpServerRequest&, QTcpSocket* socket) {
   answer(socket, 404, kTextType, "Not found\n");
 }
 
 void DashboardServer::openStream(QTcpSocket* socket) {
-  if (streamCount() >= kMaxStreams) {
+  ConnectionGuard* g = guardOf(socket);
+  int fromPeer = 0;
+  if (g)
+    for (const QPointer<QTcpSocket>& s : std::as_const(fStreams))
+      if (s && s->state() == QAbstractSocket::ConnectedState && peerOf(s) == g->peer()) ++fromPeer;
+  // Per device too, so one machine with a few addresses cannot take every stream.
+  if (streamCount() >= kMaxStreams || fromPeer >= kMaxStreamsPerPeer) {
     answer(socket, 503, kTextType, "Too many open second screens\n", "Retry-After: 10\r\n");
     return;
   }
-  ConnectionGuard* g = guardOf(socket);
   // A connection already closing (answered before) must not become a stream: its deadline would
   // stop and it would hold a place until the client chose to go.
   if (!g || g->done || socket->state() != QAbstractSocket::ConnectedState) return;

@@ -1,7 +1,8 @@
 #pragma once
 // The second screen's web server: the page, the game state as JSON and a stream of events, on
 // Orbitra's own event loop. Read only: no request changes anything. It listens on loopback unless
-// other devices are allowed, and then every request must carry the token.
+// other devices are allowed, and then every request must carry the token, or a pairing code that
+// it trades once for the token's cookie.
 
 #include <QAbstractHttpServer>
 #include <QByteArray>
@@ -13,6 +14,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QTcpServer;
 class QTcpSocket;
@@ -30,8 +32,12 @@ class DashboardServer : public QAbstractHttpServer {
 
   // The limits that keep a client from holding the event loop or the memory.
   static constexpr int kMaxStreams = 16;
+  static constexpr int kMaxStreamsPerPeer = 4;
   static constexpr int kMaxConnections = 64;
   static constexpr int kMaxConnectionsPerPeer = 8;  // so one device cannot take them all
+  // With other devices allowed: what connections that have not shown the token yet may hold, so
+  // one machine with many addresses cannot keep out the phone that has it.
+  static constexpr int kMaxUnauthenticated = kMaxConnections / 2;
   static constexpr qint64 kMaxRequestBytes = 16 * 1024;
   static constexpr int kMaxHeaders = 48;
   static constexpr qint64 kMaxStreamBacklog = 256 * 1024;  // unsent bytes a stream may keep
@@ -40,6 +46,10 @@ class DashboardServer : public QAbstractHttpServer {
   static constexpr int kUnauthenticatedDeadlineMs = 2000;
   // The cookie that carries the token once a page was opened with it, so the address need not.
   static constexpr const char* kTokenCookie = "orbitraToken";
+  // Where the settings' address leads: /pair?code=CODE is traded for the cookie, then "/".
+  static constexpr const char* kPairPath = "/pair";
+  static constexpr qint64 kPairingCodeLifetimeMs = 5 * 60 * 1000;
+  static constexpr int kMaxPairingCodes = 16;  // the oldest goes when another is made
 
   // A body to answer with; nothing: the endpoint has nothing to give (yet).
   using Source = std::function<std::optional<QByteArray>()>;
@@ -60,6 +70,13 @@ class DashboardServer : public QAbstractHttpServer {
   const Options& options() const { return fOptions; }
   int streamCount() const;
   int connectionCount() const { return fConnections; }
+
+  // A new single-use code for the address the settings show (32 hex digits), good for
+  // kPairingCodeLifetimeMs with the token in effect when it is used. A new token (a start with
+  // another one) voids every code made before it. Const: it changes nothing that is served.
+  QByteArray newPairingCode() const;
+  // The clock the codes' lifetime is told by (milliseconds, monotonic).
+  void setClock(std::function<qint64()> clock) { fClock = std::move(clock); }
 
   // The page (a whole HTML document), its Content-Security-Policy, and the endpoints' bodies.
   void setPage(const QByteArray& html, const QByteArray& contentSecurityPolicy);
@@ -91,10 +108,14 @@ class DashboardServer : public QAbstractHttpServer {
   bool admit(QTcpSocket* socket);
   void guard(QTcpSocket* socket);
   bool authenticated(const QHttpServerRequest& request, bool* fromQuery) const;
+  bool takePairingCode(const QByteArray& code);
+  void dropExpiredCodes() const;
+  QList<QTcpSocket*> waitingForToken() const;
   void answer(QTcpSocket* socket, int status, const QByteArray& type, const QByteArray& body,
               const QByteArray& extraHeaders = QByteArray());
   void openStream(QTcpSocket* socket);
   QByteArray commonHeaders() const;
+  QByteArray tokenCookie() const;  // the Set-Cookie line that gives a browser the token
 
   Options fOptions;
   QString fError;
@@ -102,6 +123,13 @@ class DashboardServer : public QAbstractHttpServer {
   QList<QPointer<QTcpSocket>> fStreams;
   int fConnections = 0;
   QHash<QHostAddress, int> fPerPeer;
+  quint64 fAdmitted = 0;  // connections taken so far, to tell the oldest
+  struct PairingCode {
+    QByteArray code;
+    qint64 expiresMs = 0;
+  };
+  mutable std::vector<PairingCode> fCodes;  // oldest first
+  std::function<qint64()> fClock;
   QByteArray fPage;
   QByteArray fPagePolicy;
   Source fState;

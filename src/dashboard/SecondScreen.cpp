@@ -29,6 +29,42 @@ const char* alertKind(AlertSound sound) {
   return "alert";
 }
 
+// The bytes one character of a UTF-8 text takes in JSON, its escape included; len: its own bytes.
+size_t jsonBytes(const std::string& text, size_t at, size_t* len) {
+  const auto c = static_cast<unsigned char>(text[at]);
+  *len = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+  *len = std::min(*len, text.size() - at);
+  if (c == '"' || c == '\\' || c == '\b' || c == '\f' || c == '\n' || c == '\r' || c == '\t') return 2;
+  if (c < 0x20) return 6;  // \u00XX
+  return *len;
+}
+
+// Cuts every text longer than SecondScreen::kMaxTextBytes (as JSON writes it) to fit, ending it in
+// "…", and lists where (JSON pointers) under "CutTexts" at the end.
+void cutLongTexts(nlohmann::ordered_json& node, const std::string& where, nlohmann::ordered_json& cut) {
+  if (node.is_string()) {
+    std::string& text = node.get_ref<std::string&>();
+    size_t total = 0;
+    for (size_t at = 0, len = 0; at < text.size(); at += len) total += jsonBytes(text, at, &len);
+    if (total <= SecondScreen::kMaxTextBytes) return;
+    static const std::string kEllipsis = "\u2026";
+    size_t kept = 0;
+    size_t at = 0;
+    for (size_t len = 0; at < text.size(); at += len) {
+      const size_t bytes = jsonBytes(text, at, &len);
+      if (kept + bytes > SecondScreen::kMaxTextBytes - kEllipsis.size()) break;
+      kept += bytes;
+    }
+    text.resize(at);
+    text += kEllipsis;
+    cut.push_back(where);
+  } else if (node.is_object()) {
+    for (auto it = node.begin(); it != node.end(); ++it) cutLongTexts(it.value(), where + '/' + it.key(), cut);
+  } else if (node.is_array()) {
+    for (size_t i = 0; i < node.size(); ++i) cutLongTexts(node[i], where + '/' + std::to_string(i), cut);
+  }
+}
+
 QString alertText(AlertSound sound) {
   switch (sound) {
     case AlertSound::SlotFull:
@@ -99,10 +135,20 @@ QString SecondScreen::status() const {
       .arg(streams);
 }
 
+nlohmann::ordered_json SecondScreen::screenState(const PollOutcome& outcome) {
+  nlohmann::ordered_json state = state::StateToJson(outcome.data, outcome.savedataPath);
+  // A text of hundreds of kilobytes (a hand-edited pilot name) would make every state larger than
+  // a stream may fall behind by, and every page would be dropped at each push.
+  nlohmann::ordered_json cut = nlohmann::ordered_json::array();
+  cutLongTexts(state, std::string(), cut);
+  if (!cut.empty()) state["CutTexts"] = std::move(cut);
+  return state;
+}
+
 std::optional<QByteArray> SecondScreen::stateJson() const {
   if (!fLast) return std::nullopt;
   // The same call and the same layout as orbitra-cli's output, line end included.
-  const std::string text = state::StateToJson(fLast->data, fLast->savedataPath).dump(2) + "\n";
+  const std::string text = screenState(*fLast).dump(2) + "\n";
   return QByteArray::fromStdString(text);
 }
 
@@ -145,7 +191,7 @@ void SecondScreen::pushNow() {
   fPushQueued = false;
   QByteArray block;
   if (fLast) {
-    std::string state = state::StateToJson(fLast->data, fLast->savedataPath).dump();
+    std::string state = screenState(*fLast).dump();
     if (state != fLastSentState) {
       block += eventBlock("state", QByteArray::fromStdString(state));
       fLastSentState = std::move(state);
@@ -169,9 +215,7 @@ QByteArray SecondScreen::statusEvent() const {
 
 QByteArray SecondScreen::greeting() const {
   QByteArray block;
-  if (fLast)
-    block +=
-        eventBlock("state", QByteArray::fromStdString(state::StateToJson(fLast->data, fLast->savedataPath).dump()));
+  if (fLast) block += eventBlock("state", QByteArray::fromStdString(screenState(*fLast).dump()));
   block += eventBlock("status", statusEvent());
   for (const QByteArray& alert : fRecentAlerts) block += alert;
   return block;

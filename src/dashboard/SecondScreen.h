@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QTimer>
+#include <nlohmann/json.hpp>
 
 #include <deque>
 #include <functional>
@@ -23,6 +24,8 @@ class SecondScreen : public QObject {
  public:
   static constexpr int kRecentAlerts = 10;
   static constexpr int kTickMs = 5000;
+  // The most any one text of the state takes as JSON: longer ones are cut, ending in "…".
+  static constexpr size_t kMaxTextBytes = 1024;
 
   explicit SecondScreen(Platform& platform, QObject* parent = nullptr);
 
@@ -42,8 +45,12 @@ class SecondScreen : public QObject {
   bool hasFailed() const { return !fError.isEmpty(); }
 
   DashboardServer& server() { return fServer; }
-  // /api/state: exactly what `orbitra-cli state` prints for the file the last poll read.
+  // A new single-use code for the address the settings page shows (see DashboardServer).
+  QByteArray newPairingCode() const { return fServer.newPairingCode(); }
+  // /api/state: exactly what `orbitra-cli state` prints for the file the last poll read, but for
+  // texts over kMaxTextBytes: cut, and listed under "CutTexts".
   std::optional<QByteArray> stateJson() const;
+  static nlohmann::ordered_json screenState(const PollOutcome& outcome);
 
  public Q_SLOTS:
   void polled(const orbitra::PollOutcome& outcome);

@@ -44,7 +44,8 @@ FeaturePage SecondScreenSettingsPage(SecondScreen* screen) {
 }
 
 void LoadSecondScreenPage(SecondScreenPage& page, const SecondScreen* screen) {
-  if (screen) page.Load(screen->settings(), screen->status());
+  // A new code each time the page is shown: the one shown before may be in a browser's history.
+  if (screen) page.Load(screen->settings(), screen->status(), screen->newPairingCode());
 }
 
 void ApplySecondScreenPage(const SecondScreenPage& page, SecondScreen* screen, TBigIniFile& ini) {

@@ -48,12 +48,11 @@ QString localNetworkAddress() {
 
 }  // namespace
 
-QString SecondScreenAddress(const SecondScreenSettings& settings) {
+QString SecondScreenAddress(const SecondScreenSettings& settings, const QByteArray& pairingCode) {
   if (!settings.allowNetwork) return QStringLiteral("http://127.0.0.1:%1/").arg(settings.port);
-  return QStringLiteral("http://%1:%2/?token=%3")
-      .arg(localNetworkAddress())
-      .arg(settings.port)
-      .arg(QString::fromStdString(settings.token));
+  const QString address = QStringLiteral("http://%1:%2/").arg(localNetworkAddress()).arg(settings.port);
+  if (pairingCode.isEmpty()) return address;
+  return address + QStringLiteral("pair?code=") + QString::fromLatin1(pairingCode);
 }
 
 QImage QrCodeImage(const QString& text, int scale) {
@@ -130,8 +129,10 @@ SecondScreenPage::SecondScreenPage(QWidget* parent) : QWidget(parent) {
   Load(SecondScreenSettings(), QStringLiteral("Off"));
 }
 
-void SecondScreenPage::Load(const SecondScreenSettings& settings, const QString& status) {
+void SecondScreenPage::Load(const SecondScreenSettings& settings, const QString& status,
+                            const QByteArray& pairingCode) {
   fToken = settings.token;
+  fPairingCode = pairingCode;
   chkSecondScreen->setChecked(settings.enabled);
   seSecondScreenPort->setValue(settings.port);
   chkSecondScreenNetwork->setChecked(settings.allowNetwork);
@@ -156,7 +157,7 @@ void SecondScreenPage::updateAddress() {
     SecondScreenSettings s = Settings();
     if (EnsureSecondScreenToken(s)) fToken = s.token;
   }
-  const QString text = SecondScreenAddress(Settings());
+  const QString text = SecondScreenAddress(Settings(), fPairingCode);
   txtSecondScreenAddress->setText(text);
   const QPixmap code = QPixmap::fromImage(QrCodeImage(text, 3));
   imgSecondScreenQr->setPixmap(code);
@@ -168,6 +169,8 @@ void SecondScreenPage::btnSecondScreenCopyClick() { QApplication::clipboard()->s
 
 void SecondScreenPage::btnSecondScreenNewTokenClick() {
   fToken = NewSecondScreenToken();
+  // The code shown was made for the old token, which OK retires: the page's next showing brings one.
+  fPairingCode.clear();
   updateAddress();
 }
 

@@ -20,8 +20,9 @@ class SecondScreenPage : public QWidget {
  public:
   explicit SecondScreenPage(QWidget* parent = nullptr);
 
-  // The settings in effect and a line on how the server is doing.
-  void Load(const SecondScreenSettings& settings, const QString& status);
+  // The settings in effect, a line on how the server is doing, and a new pairing code from the
+  // server for the address (with other devices allowed).
+  void Load(const SecondScreenSettings& settings, const QString& status, const QByteArray& pairingCode = QByteArray());
   SecondScreenSettings Settings() const;
 
   // What to open on the phone, as the controls now stand.
@@ -41,10 +42,14 @@ class SecondScreenPage : public QWidget {
   QLabel* imgSecondScreenQr = nullptr;
   QLabel* lblSecondScreenStatus = nullptr;
   std::string fToken;
+  // Good only with the token it was made for: dropped with "New Token".
+  QByteArray fPairingCode;
 };
 
-// The address a device on the network opens: this computer's first private IPv4 address.
-QString SecondScreenAddress(const SecondScreenSettings& settings);
+// The address to open. With other devices allowed: this computer's first private IPv4 address, and
+// the single-use pairing code when there is one (never the token: a browser keeps every address
+// it opened in its history).
+QString SecondScreenAddress(const SecondScreenSettings& settings, const QByteArray& pairingCode = QByteArray());
 // text as a QR code, black on white with the standard four-module margin, scale pixels a module;
 // null when the text does not fit.
 QImage QrCodeImage(const QString& text, int scale);

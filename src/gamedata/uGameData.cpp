@@ -168,9 +168,10 @@ void forEachLine(std::string_view text, OnLine onLine) {
   if (start < size) onLine(text.substr(start));
 }
 
-// The game's file is a few kilobytes; this much without 192 lines is not an export file, and the
-// cap keeps a runaway file from taking all memory.
-constexpr size_t MaxExportBytes = 16u << 20;
+// The game's file is a few kilobytes: 192 lines that take more than 1 MiB are not an export file
+// (a hand-edited or runaway one), and are not read, so no text of megabytes reaches the window,
+// the ledger or the second screen.
+constexpr size_t MaxExportBytes = 1u << 20;
 
 // Reads just enough of the file for its first `wanted` lines (or all of it when shorter).
 // Returns false when the file cannot be read or is absurdly large before those lines end.
@@ -185,13 +186,13 @@ bool readLeadingLines(std::FILE* file, std::string& buffer, int wanted) {
       if (c == '\r' || (c == '\n' && !lastWasCR)) {
         if (++lines == wanted) {
           buffer.append(chunk, i + 1);
-          return true;
+          return buffer.size() <= MaxExportBytes;
         }
       }
       lastWasCR = c == '\r';
     }
     buffer.append(chunk, n);
-    if (n < sizeof chunk) return !std::ferror(file);
+    if (n < sizeof chunk) return !std::ferror(file) && buffer.size() <= MaxExportBytes;
     if (buffer.size() > MaxExportBytes) return false;
   }
 }

@@ -336,8 +336,8 @@ void LoadTextFile(const std::string& path, std::optional<StringList>& list);
 
 enum class GameDataReadResult { Ok, Missing, Unreadable, TooShort };
 
-// Fills raw from lines 0..191. Missing, unreadable (locked, a folder, ...) or shorter than 192
-// lines: a result other than Ok and raw untouched. A bad number throws ConversionError with the
+// Fills raw from lines 0..191. Missing, unreadable (locked, a folder, lines 0..191 taking more than
+// 1 MiB, ...) or shorter than 192 lines: a result other than Ok and raw untouched. A bad number throws ConversionError with the
 // fields of the earlier lines filled. A UTF-8 byte-order mark before line 0 is dropped.
 GameDataReadResult TryReadGameDataRaw(const std::string& path, rGameDataRaw& raw);
 // The same as a Boolean: true only when every line 0..191 was read and converted.

@@ -12,6 +12,10 @@
 
 #include <QCryptographicHash>
 #include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLoggingCategory>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -174,6 +178,7 @@ class TestDashboard : public QObject {
   std::unique_ptr<test::FakePlatform> fPlatform;
   std::unique_ptr<SecondScreen> fScreen;
   QByteArray fToken = "00112233445566778899aabbccddeeff";
+  qint64 fNow = 1000;  // the server's clock, where a test sets it
 
   quint16 port() const { return fScreen->server().port(); }
   QByteArray ours() const { return "127.0.0.1:" + QByteArray::number(port()); }
@@ -394,9 +399,9 @@ class TestDashboard : public QObject {
     start();
     std::vector<std::unique_ptr<Client>> streams;
     for (int i = 0; i < DashboardServer::kMaxStreams; ++i) {
-      // From two devices: one may hold only so many connections.
+      // From four devices: one may hold only so many streams.
       streams.push_back(std::make_unique<Client>(
-          port(), QHostAddress(QStringLiteral("127.0.0.%1").arg(2 + i / DashboardServer::kMaxConnectionsPerPeer))));
+          port(), QHostAddress(QStringLiteral("127.0.0.%1").arg(2 + i / DashboardServer::kMaxStreamsPerPeer))));
       streams.back()->send(get("/api/events", ours()));
       QVERIFY(streams.back()->waitFor("event: status"));
     }
@@ -595,6 +600,14 @@ class TestDashboard : public QObject {
     // Every browser sends this one with a page's request: no upgrade at all.
     QTest::newRow("Upgrade-Insecure-Requests")
         << false << QByteArray("Upgrade-Insecure-Requests: 1\r\n") << 200 << QByteArray();
+    // A line of blanks is no end of the head, but a folded line to Qt: refused, whatever follows.
+    QTest::newRow("websocket after a line of one space") << false << " \r\n" + ws << 400 << QByteArray();
+    QTest::newRow("websocket after a line of one space, other devices, no token")
+        << true << " \r\n" + ws << 400 << QByteArray();
+    QTest::newRow("a folded field") << false << QByteArray("X-A: 1\r\n\tmore\r\n") << 400 << QByteArray();
+    QByteArray many = " \r\n";
+    for (int i = 0; i < 120; ++i) many += "X-H" + QByteArray::number(i) + ": 1\r\n";
+    QTest::newRow("120 fields after a line of one space") << false << many << 400 << QByteArray();
   }
   void upgrade() {
     QFETCH(bool, network);
@@ -611,6 +624,8 @@ class TestDashboard : public QObject {
     QCOMPARE(c.received.count("HTTP/1.1 "), 1);
     QCOMPARE(c.reply().status, status);
     QVERIFY2(LogCapture::lines().isEmpty(), qPrintable(LogCapture::lines().join(QLatin1Char('\n'))));
+    // What Qt's HTTP server would say of a request it cannot read is kept off the standard error.
+    QVERIFY(!QLoggingCategory("qt.httpserver").isWarningEnabled());
   }
 
   void tokenCookie_data() {
@@ -664,6 +679,169 @@ class TestDashboard : public QObject {
       QVERIFY(attributes.contains("path=/"));
       QVERIFY(!attributes.contains("secure"));  // plain HTTP: a Secure cookie would never come back
     }
+  }
+
+  void pairingCode_data() {
+    QTest::addColumn<int>("usedBefore");  // times the code was traded already
+    QTest::addColumn<qint64>("laterMs");  // how long after it was made it comes
+    QTest::addColumn<bool>("newToken");   // a new token came between
+    QTest::addColumn<bool>("madeUp");     // a code the server never made
+    QTest::addColumn<bool>("paired");     // sent with the cookie of the token in effect
+    QTest::addColumn<int>("status");
+    QTest::newRow("fresh") << 0 << qint64(0) << false << false << false << 303;
+    QTest::newRow("near its end") << 0 << DashboardServer::kPairingCodeLifetimeMs - 1 << false << false << false << 303;
+    QTest::newRow("used once already") << 1 << qint64(0) << false << false << false << 403;
+    QTest::newRow("out of date") << 0 << DashboardServer::kPairingCodeLifetimeMs << false << false << false << 403;
+    QTest::newRow("made for the old token") << 0 << qint64(0) << true << false << false << 403;
+    QTest::newRow("made up") << 0 << qint64(0) << false << true << false << 403;
+    // The paired browser opening the address again from its history: on to the page, nothing new.
+    QTest::newRow("used, from the paired browser") << 1 << qint64(0) << false << false << true << 303;
+  }
+  void pairingCode() {
+    // The settings' address holds a code good once and for a few minutes, traded for the token's
+    // cookie and a way on to "/": what stays in a browser's history opens nothing.
+    QFETCH(int, usedBefore);
+    QFETCH(qint64, laterMs);
+    QFETCH(bool, newToken);
+    QFETCH(bool, madeUp);
+    QFETCH(bool, paired);
+    QFETCH(int, status);
+    fScreen->server().setClock([this] { return fNow; });
+    start(true);
+    fScreen->polled(outcomeOf(dataPath("savedata.txt").toStdString()));
+    QByteArray code = fScreen->newPairingCode();
+    QVERIFY(QRegularExpression(QStringLiteral("^[0-9a-f]{32}$")).match(QString::fromLatin1(code)).hasMatch());
+    QVERIFY(code != fScreen->newPairingCode());  // a new one each time
+    if (madeUp) code = "0123456789abcdef0123456789abcdef";
+    const QByteArray h = "10.0.0.2:" + QByteArray::number(port());
+    for (int i = 0; i < usedBefore; ++i) QCOMPARE(request(port(), get("/pair?code=" + code, h)).status, 303);
+    QByteArray token = fToken;
+    if (newToken) {
+      SecondScreenSettings s = fScreen->settings();
+      s.token = NewSecondScreenToken();
+      s.port = port();
+      fScreen->apply(s);
+      token = QByteArray::fromStdString(s.token);
+    }
+    fNow += laterMs;
+    auto withCookie = [](QByteArray raw, const QByteArray& cookie) {
+      return raw.insert(raw.indexOf("\r\n") + 2, "Cookie: " + cookie + "\r\n");
+    };
+    QByteArray pair = get("/pair?code=" + code, h);
+    if (paired) pair = withCookie(pair, "orbitraToken=" + token);
+    const Reply r = request(port(), pair);
+    QCOMPARE(r.status, status);
+    QVERIFY(!r.body.contains(token));
+    if (status != 303 || paired) {
+      QVERIFY(!r.has("Set-Cookie"));
+      if (paired) QCOMPARE(r.header("Location"), QByteArray("/"));
+      return;
+    }
+    QCOMPARE(r.header("Location"), QByteArray("/"));
+    const QByteArray cookie = r.header("Set-Cookie").split(';').first();
+    QCOMPARE(cookie, "orbitraToken=" + token);
+    QVERIFY(r.header("Set-Cookie").toLower().contains("httponly"));
+    // The cookie opens the page; the code is spent.
+    QCOMPARE(request(port(), withCookie(get("/", h), cookie)).status, 200);
+    QCOMPARE(request(port(), get("/pair?code=" + code, h)).status, 403);
+  }
+
+  void placesKeptForTheToken_data() {
+    QTest::addColumn<QByteArray>("target");
+    QTest::addColumn<QByteArray>("cookie");
+    QTest::newRow("token") << QByteArray("/api/state?token=%1") << QByteArray();
+    QTest::newRow("cookie") << QByteArray("/api/state") << QByteArray("orbitraToken=%1");
+  }
+  void placesKeptForTheToken() {
+    // One machine with eight addresses opens every place it may and sends nothing: a phone with the
+    // token is served all the same.
+    QFETCH(QByteArray, target);
+    QFETCH(QByteArray, cookie);
+    start(true);
+    fScreen->polled(outcomeOf(dataPath("savedata.txt").toStdString()));
+    std::vector<std::unique_ptr<QTcpSocket>> idle;
+    for (int peer = 0; peer < 8; ++peer) {
+      for (int i = 0; i < DashboardServer::kMaxConnectionsPerPeer; ++i) {
+        idle.push_back(std::make_unique<QTcpSocket>());
+        idle.back()->bind(QHostAddress(QStringLiteral("127.0.0.%1").arg(peer + 2)), 0);
+        idle.back()->connectToHost(QHostAddress::LocalHost, port());
+      }
+    }
+    QVERIFY(spin([&] {
+      return std::all_of(idle.begin(), idle.end(), [](const auto& c) {
+        return c->state() == QAbstractSocket::ConnectedState || c->state() == QAbstractSocket::UnconnectedState;
+      });
+    }));
+    spin([] { return false; }, 100);  // every connection taken by the server
+    QVERIFY(fScreen->server().connectionCount() <= DashboardServer::kMaxUnauthenticated);
+    Client phone(port(), QHostAddress(QStringLiteral("127.0.0.20")));
+    QByteArray raw = "GET " + QByteArray(target).replace("%1", fToken) +
+                     " HTTP/1.1\r\nHost: 10.0.0.2:" + QByteArray::number(port()) + "\r\n";
+    if (!cookie.isEmpty()) raw += "Cookie: " + QByteArray(cookie).replace("%1", fToken) + "\r\n";
+    phone.send(raw + "\r\n");
+    QVERIFY(phone.waitClosed());
+    QCOMPARE(phone.reply().status, 200);
+  }
+
+  void streamsPerDevice() {
+    start();
+    std::vector<std::unique_ptr<Client>> streams;
+    for (int i = 0; i < DashboardServer::kMaxStreamsPerPeer; ++i) {
+      streams.push_back(std::make_unique<Client>(port(), QHostAddress(QStringLiteral("127.0.0.2"))));
+      streams.back()->send(get("/api/events", ours()));
+      QVERIFY(streams.back()->waitFor("event: status"));
+    }
+    Client fifth(port(), QHostAddress(QStringLiteral("127.0.0.2")));
+    fifth.send(get("/api/events", ours()));
+    QVERIFY(fifth.waitClosed());
+    QCOMPARE(fifth.reply().status, 503);
+    // Another device still gets one.
+    Client other(port(), QHostAddress(QStringLiteral("127.0.0.3")));
+    other.send(get("/api/events", ours()));
+    QVERIFY(other.waitFor("event: status"));
+    QCOMPARE(fScreen->server().streamCount(), DashboardServer::kMaxStreamsPerPeer + 1);
+  }
+
+  void longTextsAreCut_data() {
+    QTest::addColumn<QByteArray>("name");  // the pilot's name as the game's file holds it
+    QTest::addColumn<bool>("cut");
+    QTest::newRow("300 KB") << QByteArray(300 * 1024, 'x') << true;
+    QTest::newRow("300 KB of control characters") << QByteArray(300 * 1024, '\x01') << true;
+    QTest::newRow("300 KB of accented letters") << QByteArray(300 * 1024, '\xE9') << true;
+    QTest::newRow("1,024 bytes") << QByteArray(1024, 'x') << false;
+  }
+  void longTextsAreCut() {
+    QFETCH(QByteArray, name);
+    QFETCH(bool, cut);
+    start();
+    PollOutcome outcome = outcomeOf(dataPath("savedata.txt").toStdString());
+    outcome.data.Player.PilotName = name.toStdString();
+    fScreen->polled(outcome);
+    const Reply r = request(port(), get("/api/state", ours()));
+    QCOMPARE(r.status, 200);
+    QVERIFY(r.body.size() < DashboardServer::kMaxStreamBacklog / 4);
+    const QJsonObject state = QJsonDocument::fromJson(r.body).object();
+    const QString shown = state[QStringLiteral("Player")].toObject()[QStringLiteral("PilotName")].toString();
+    QCOMPARE(shown.endsWith(QChar(0x2026)), cut);
+    QCOMPARE(state.contains(QStringLiteral("CutTexts")), cut);
+    if (cut) {
+      QCOMPARE(state[QStringLiteral("CutTexts")].toArray(), QJsonArray{QStringLiteral("/Player/PilotName")});
+      // As JSON writes it, the text and its mark take no more than the most a text may.
+      const qsizetype at = r.body.indexOf("\"PilotName\": \"") + 14;
+      const qsizetype end = r.body.indexOf("\",\n", at);
+      QVERIFY2(end - at <= qsizetype(SecondScreen::kMaxTextBytes), qPrintable(QString::number(end - at)));
+      QVERIFY(end - at > qsizetype(SecondScreen::kMaxTextBytes) - 8);
+    } else {
+      QCOMPARE(shown, QString(name));
+    }
+    // A page that watches is not dropped when the state with that name is pushed to it.
+    Client page(port());
+    page.send(get("/api/events", ours()));
+    QVERIFY(page.waitFor("event: status"));
+    outcome.data.Player.Cash += 1;
+    fScreen->polled(outcome);
+    QVERIFY(page.waitFor("event: state\ndata: {"));
+    QCOMPARE(fScreen->server().streamCount(), 1);
   }
 
   void privateFiles_data() {

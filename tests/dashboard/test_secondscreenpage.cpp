@@ -6,6 +6,7 @@
 #include "TestData.h"
 #include "WhenModal.h"
 #include "dashboard/SecondScreen.h"
+#include "dashboard/SecondScreenHookup.h"
 #include "dashboard/SecondScreenPage.h"
 #include "shell/uDLGOptions.h"
 #include "shell/uMain.h"
@@ -81,7 +82,8 @@ class TestSecondScreenPage : public QObject {
     QTest::addColumn<bool>("network");
     QTest::addColumn<QString>("pattern");
     QTest::newRow("this computer") << false << QStringLiteral("^http://127\\.0\\.0\\.1:9123/$");
-    QTest::newRow("network") << true << QStringLiteral("^http://[0-9.]+:9123/\\?token=[0-9a-f]{32}$");
+    QTest::newRow("network") << true
+                             << QStringLiteral("^http://[0-9.]+:9123/pair\\?code=00112233445566778899aabbccddeeff$");
   }
   void addressAndToken() {
     QFETCH(bool, network);
@@ -91,7 +93,7 @@ class TestSecondScreenPage : public QObject {
     s.enabled = true;
     s.port = 9123;
     s.allowNetwork = network;
-    page.Load(s, QStringLiteral("Off"));
+    page.Load(s, QStringLiteral("Off"), "00112233445566778899aabbccddeeff");
     QVERIFY2(QRegularExpression(pattern).match(page.address()).hasMatch(), qPrintable(page.address()));
     QCOMPARE(child<QLineEdit>(&page, "txtSecondScreenAddress")->text(), page.address());
     QVERIFY(!child<QLabel>(&page, "imgSecondScreenQr")->pixmap().isNull());
@@ -99,17 +101,52 @@ class TestSecondScreenPage : public QObject {
     QCOMPARE(back.enabled, true);
     QCOMPARE(back.port, 9123);
     QCOMPARE(back.allowNetwork, network);
-    // The token is made when other devices are first allowed, and only then shown.
+    // The token is made when other devices are first allowed, and never shown: a browser keeps
+    // every address it opened.
     QCOMPARE(back.token.empty(), !network);
-    if (network) QVERIFY(page.address().endsWith(QString::fromStdString(back.token)));
+    if (network) QVERIFY(!page.address().contains(QString::fromStdString(back.token)));
 
-    // A new token shuts out the old address.
+    // A new token shuts out the old address, and its code with it: none is shown until the next time.
     child<QCheckBox>(&page, "chkSecondScreenNetwork")->setChecked(true);
     const std::string before = page.Settings().token;
     child<QPushButton>(&page, "btnSecondScreenNewToken")->click();
     const std::string after = page.Settings().token;
     QVERIFY(after != before);
-    QVERIFY(page.address().endsWith(QString::fromStdString(after)));
+    QVERIFY2(QRegularExpression(QStringLiteral("^http://[0-9.]+:9123/$")).match(page.address()).hasMatch(),
+             qPrintable(page.address()));
+  }
+
+  void pairingCodeEachShowing() {
+    // Each showing of the page brings a new code from the running server, which it takes once.
+    FakePlatform platform;
+    SecondScreen screen(platform);
+    SecondScreenSettings s;
+    s.enabled = true;
+    s.port = 0;
+    s.allowNetwork = true;
+    s.token = NewSecondScreenToken();
+    screen.apply(s);
+    QVERIFY(screen.server().isListening());
+    SecondScreenPage page;
+    LoadSecondScreenPage(page, &screen);
+    const QString first = page.address();
+    LoadSecondScreenPage(page, &screen);
+    const QString second = page.address();
+    QVERIFY(first != second);
+    for (const QString& address : {first, second}) {
+      QVERIFY2(address.contains(QStringLiteral("/pair?code=")), qPrintable(address));
+      QVERIFY(!address.contains(QString::fromStdString(s.token)));
+      const QUrl url(address);
+      QTcpSocket client;
+      client.connectToHost(QHostAddress::LocalHost, screen.server().port());
+      QVERIFY(client.waitForConnected(5000));
+      client.write("GET " + url.path().toUtf8() + '?' + url.query().toUtf8() +
+                   " HTTP/1.1\r\nHost: " + url.host().toUtf8() + "\r\n\r\n");
+      QByteArray answer;
+      QTRY_VERIFY((answer += client.readAll()).contains("\r\n\r\n"));
+      QVERIFY2(answer.startsWith("HTTP/1.1 303"), answer.constData());
+      QVERIFY(answer.contains("Set-Cookie: orbitraToken=" + QByteArray::fromStdString(s.token) + ';'));
+    }
   }
 
   void copyAddress() {

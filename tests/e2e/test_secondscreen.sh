@@ -139,7 +139,7 @@ wait "$watcher" || e2e_fail "after the restart: $(tail -n 1 "$E2E_WORK/restart.t
 e2e_note "Orbitra started again; the page reconnected by itself"
 e2e_stop_orbitra "$E2E_ORBITRA_PID"
 
-# --- other devices allowed: the token leaves the address bar, the page streams on -----------------
+# --- other devices allowed: the settings' QR address pairs the browser, its history keeps no key --
 # The configuration is written readable by all, as an older Orbitra left it: holding the token, it
 # must end up readable by its owner only.
 token=00112233445566778899aabbccddeeff
@@ -147,8 +147,52 @@ e2e_write_config SecondScreen/Enabled=1 "SecondScreen/Port=$port" SecondScreen/A
 chmod 644 "$E2E_DATA/Orbitra.cfg"
 e2e_start_orbitra "$E2E_WORK/orbitra-network.log"
 e2e_wait 30 "the second screen does not answer with its token" fetch "${url}api/state?token=$token"
-"$E2E_PYTHON" - "$root/tools/secondscreen/browser.py" "${url}?token=$token" <<'PY' >"$E2E_WORK/token.txt" 2>&1 \
-  || e2e_fail "with the token: $(tail -n 1 "$E2E_WORK/token.txt")"
+
+# The address the settings page shows, as its "Copy" button puts it on the clipboard: the settings
+# from the tray icon's middle click, the page chosen by typing its name in the tree.
+settings_address() {
+  local icon_x icon_y dlg WIDTH HEIGHT X Y SCREEN WINDOW
+  read -r icon_x icon_y < <(e2e_tray_icon_centre) || return 1
+  xdotool mousemove "$icon_x" "$icon_y" click 2
+  for _ in $(seq 100); do
+    dlg=$(xdotool search --onlyvisible --name '^Orbitra Configuration$' 2>/dev/null | sed -n 1p || true)
+    [ -n "$dlg" ] && break
+    sleep 0.1
+  done
+  [ -n "$dlg" ] || return 1
+  sleep 0.5
+  eval "$(xdotool getwindowgeometry --shell "$dlg")"
+  # With no window manager the keyboard goes to the window under the pointer: the tree.
+  xdotool mousemove --window "$dlg" 60 16 click 1
+  sleep 0.3
+  xdotool type --delay 40 "Second"
+  sleep 0.5
+  xdotool mousemove --window "$dlg" $((WIDTH - 49)) 111 click 1  # "Copy", right of the address
+  sleep 0.3
+  "$E2E_PYTHON" -c 'import tkinter; r = tkinter.Tk(); r.withdraw(); print(r.clipboard_get())' || true
+  # Closed with Escape (Cancel): while it is open Orbitra does not read the game's file.
+  xdotool mousemove --window "$dlg" 5 5
+  sleep 0.2
+  xdotool key Escape
+  for _ in $(seq 50); do
+    xdotool search --onlyvisible --name '^Orbitra Configuration$' >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  echo "the settings dialog did not close" >&2
+  return 1
+}
+qr=
+for attempt in 1 2 3; do
+  qr=$(settings_address 2>>"$E2E_WORK/clipboard.log") && [[ $qr =~ ^http://[^/]+:$port/pair\?code=[0-9a-f]{32}$ ]] && break
+  qr=
+  sleep 1
+done
+[ -n "$qr" ] || e2e_fail "the settings page's \"Copy\" gave no pairing address: $(tail -n 2 "$E2E_WORK/clipboard.log")"
+[[ $qr != *"$token"* ]] || e2e_fail "the settings' address holds the token: $qr"
+# The address names this computer on its network; the test speaks to loopback only.
+qr_local="http://127.0.0.1:$port/${qr#http://*/}"
+"$E2E_PYTHON" - "$root/tools/secondscreen/browser.py" "$qr_local" "$E2E_WORK/History" <<'PY' >"$E2E_WORK/token.txt" 2>&1 \
+  || e2e_fail "with the pairing address: $(tail -n 1 "$E2E_WORK/token.txt")"
 import os, sys, time
 sys.path.insert(0, os.path.dirname(sys.argv[1]))
 import browser
@@ -161,25 +205,45 @@ try:
     if not page.wait_for(live, 30):
         sys.exit("never live")
     href = page.eval("location.href")
-    if "token" in href:
-        sys.exit("the address bar still holds the token: " + href)
+    if "code" in href or "token" in href:
+        sys.exit("the address bar still holds the code or a token: " + href)
     seen = set()
     end = time.time() + 10
     while time.time() < end and len(seen) < 2:
         seen.add(page.eval(cash))
         time.sleep(0.2)
     if len(seen) < 2:
-        sys.exit("the page stopped following the game once the token left the address")
-    # A reload (or a bookmark) of the address without the token: the cookie opens the page.
+        sys.exit("the page stopped following the game after pairing")
+    # A reload (or a bookmark) of the plain address: the cookie opens the page.
     page.eval("location.reload()")
     time.sleep(1)
     if not page.wait_for(live, 30):
-        sys.exit("the address without the token does not open the page")
+        sys.exit("the plain address does not open the page")
     print(href)
 finally:
-    page.close()
+    page.quit(keep_history=sys.argv[3])
 PY
-e2e_note "the address bar shows $(head -n 1 "$E2E_WORK/token.txt"), the page streams and reloads without the token"
+e2e_note "the pairing address led to $(head -n 1 "$E2E_WORK/token.txt"); the page streams and reloads through its cookie"
+# What the browser keeps: no token anywhere in its history, and the code it holds opens nothing now.
+history=$(sqlite3 -readonly "$E2E_WORK/History" "SELECT url FROM urls") || e2e_fail "the browser's history cannot be read"
+grep -q "pair?code=" <<<"$history" || e2e_fail "the history does not hold the pairing address: $history"
+sqlite3 -readonly "$E2E_WORK/History" .dump | grep -q "$token" && e2e_fail "the browser's history holds the token"
+for code in $(grep -o 'code=[0-9a-f]*' <<<"$history" | cut -d= -f2 | sort -u); do
+  status=$("$E2E_PYTHON" - "${url}pair?code=$code" <<'PY'
+import sys, urllib.error, urllib.request
+class NoRedirect(urllib.request.HTTPRedirectHandler):
+    def redirect_request(self, *args):
+        return None
+try:
+    urllib.request.build_opener(NoRedirect).open(sys.argv[1], timeout=10)
+    print(200)
+except urllib.error.HTTPError as e:
+    print(e.code)
+PY
+)
+  [ "$status" = 403 ] || e2e_fail "the code in the browser's history still works: $status"
+done
+e2e_note "the browser's history holds no token, and its pairing code is refused now"
 e2e_stop_orbitra "$E2E_ORBITRA_PID"
 mode=$(stat -c %a "$E2E_DATA/Orbitra.cfg")
 [ "$mode" = 600 ] || e2e_fail "Orbitra.cfg holds the token and is left with mode $mode"

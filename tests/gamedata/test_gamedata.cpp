@@ -230,8 +230,15 @@ class TestGameData : public QObject {
     QTest::newRow("anything on line 105") << with(105, "not a number \x01") << ok << -1 << QByteArray();
     QTest::newRow("NUL in a text line") << with(0, QByteArray("Ma\0ra", 5)) << ok << -1 << QByteArray();
     QTest::newRow("NUL in an integer line") << with(84, QByteArray("1\0", 2)) << ok << 84 << QByteArray("1\0", 2);
-    QTest::newRow("1 MB text line") << with(30, QByteArray(1 << 20, 'z')) << ok << -1 << QByteArray();
-    QTest::newRow("1 MB integer line") << with(20, QByteArray(1 << 20, '9')) << ok << 20 << QByteArray(1 << 20, '9');
+    // The export file is a few kilobytes: up to 1 MiB is read, more is not an export file.
+    const int nearLimit = (1 << 20) - 4096;
+    QTest::newRow("text line near the 1 MiB limit") << with(30, QByteArray(nearLimit, 'z')) << ok << -1 << QByteArray();
+    QTest::newRow("integer line near the 1 MiB limit")
+        << with(20, QByteArray(nearLimit, '9')) << ok << 20 << QByteArray(nearLimit, '9');
+    QTest::newRow("1 MiB text line") << with(30, QByteArray(1 << 20, 'z')) << int(GameDataReadResult::Unreadable) << -1
+                                     << QByteArray();
+    QTest::newRow("10 MB pilot name") << with(0, QByteArray(10 << 20, 'z')) << int(GameDataReadResult::Unreadable) << -1
+                                      << QByteArray();
   }
   void readGameDataRaw() {
     QFETCH(QByteArray, content);

@@ -6,6 +6,9 @@ test or a script can read the rendered page while its event stream stays open.
   browser.py URL eval EXPR [--wait-for EXPR] [--timeout S]   prints EXPR's value as JSON
   browser.py URL shot FILE WIDTHxHEIGHT [--wait-for EXPR]     a PNG of the page at that size
   browser.py URL watch EXPR SECONDS                           prints EXPR's value once a second
+  browser.py URL history FILE [--wait-for EXPR]               opens URL, then closes Chromium as a
+                                                              player would and copies its History
+                                                              database (SQLite) to FILE
 
 Chromium runs with a fresh profile in a temporary folder, no sandbox (tests run as root), no GPU
 and nothing of its own on the network.
@@ -153,6 +156,22 @@ class Page:
         with open(path, "wb") as f:
             f.write(base64.b64decode(data))
 
+    def quit(self, keep_history=None):
+        """Ends Chromium the way a player closes it, so it writes out its history (it keeps the
+        newest visits in memory for a few seconds); keep_history: where to copy the profile's
+        History database (SQLite) before the profile goes."""
+        try:
+            self.call("Browser.close")
+        except RuntimeError:
+            pass  # the connection ends as Chromium does
+        try:
+            self.proc.wait(30)
+        except subprocess.TimeoutExpired:
+            pass
+        if keep_history:
+            shutil.copyfile(os.path.join(self.profile, "Default", "History"), keep_history)
+        self.close()
+
     def close(self):
         if self.proc.poll() is None:
             self.proc.terminate()
@@ -191,6 +210,8 @@ def main(argv):
         elif command == "shot":
             time.sleep(0.3)
             page.shot(rest[0])
+        elif command == "history":
+            page.quit(keep_history=rest[0])
         elif command == "watch":
             for _ in range(int(rest[1])):
                 print(json.dumps(page.eval(rest[0])), flush=True)

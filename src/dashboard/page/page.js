@@ -7,8 +7,9 @@
   // Kept for this page's own requests, so it works in a browser that refuses cookies too.
   const query = token ? '?token=' + encodeURIComponent(token) : '';
   if (token !== null) {
-    // The answer that brought this page gave the browser the token as a cookie: the address bar,
-    // the history and a bookmark need not hold it.
+    // An address with the token (for scripts; the settings give a pairing address instead): the
+    // answer gave the browser the token as a cookie, so at least the address bar and a bookmark
+    // need not hold it. The history has the address already.
     params.delete('token');
     const rest = params.toString();
     history.replaceState(null, '', location.pathname + (rest ? '?' + rest : '') + location.hash);
