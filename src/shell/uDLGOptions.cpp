@@ -84,6 +84,7 @@ TfrmDLGOptions::TfrmDLGOptions(Platform& platform, QWidget* parent, std::vector<
   sbUpdateSpeed->setSingleStep(1);
   sbUpdateSpeed->setPageStep(10);  // the large change; Qt's page step is also the thumb's share
   sbUpdateSpeed->setProperty("pageSize", 100);
+  fSpinControls.emplace_back(CfgKey::UpdateSpeed, seUpdateSpeed);
   addRow(0, QStringLiteral("Read Update (m/s) : "), {seUpdateSpeed, sbUpdateSpeed});
   chkUpdateEnabled = addCheckRow(0, QStringLiteral("Read Enable : "), "chkUpdateEnabled",
                                  QStringLiteral("Enable reading game information ? "), CfgKey::ReadEnable);
@@ -460,14 +461,14 @@ void TfrmDLGOptions::btnPlayAlertClick(int alert) {
 }
 
 void TfrmDLGOptions::LoadSettings(const ConfigValues& values) {
-  seUpdateSpeed->setValue(values.integer(CfgKey::UpdateSpeed));
+  for (const auto& [key, spin] : fSpinControls) spin->setValue(values.integer(key));
   for (const auto& [key, box] : fCheckControls) box->setChecked(values.boolean(key));
   for (const auto& [key, edit] : fTextControls) edit->setText(fromStdPath(values.text(key)));
 }
 
 ConfigValues TfrmDLGOptions::Settings() const {
   ConfigValues values;
-  values.set(CfgKey::UpdateSpeed, static_cast<int32_t>(seUpdateSpeed->value()));
+  for (const auto& [key, spin] : fSpinControls) values.set(key, static_cast<int32_t>(spin->value()));
   for (const auto& [key, box] : fCheckControls) values.set(key, box->isChecked());
   for (const auto& [key, edit] : fTextControls) values.set(key, toStdPath(edit->text()));
   return values;
