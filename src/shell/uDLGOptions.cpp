@@ -461,6 +461,7 @@ void TfrmDLGOptions::btnPlayAlertClick(int alert) {
 }
 
 void TfrmDLGOptions::LoadSettings(const ConfigValues& values) {
+  fLoaded = values;
   for (const auto& [key, spin] : fSpinControls) spin->setValue(values.integer(key));
   for (const auto& [key, box] : fCheckControls) box->setChecked(values.boolean(key));
   for (const auto& [key, edit] : fTextControls) edit->setText(fromStdPath(values.text(key)));
@@ -470,7 +471,14 @@ ConfigValues TfrmDLGOptions::Settings() const {
   ConfigValues values;
   for (const auto& [key, spin] : fSpinControls) values.set(key, static_cast<int32_t>(spin->value()));
   for (const auto& [key, box] : fCheckControls) values.set(key, box->isChecked());
-  for (const auto& [key, edit] : fTextControls) values.set(key, toStdPath(edit->text()));
+  for (const auto& [key, edit] : fTextControls) {
+    // A text left as it was shown keeps the bytes it was read with: a path in another encoding
+    // (a Latin-1 folder name carried over from Windows) shows with a replacement character and
+    // would otherwise be written back with it.
+    const std::string loaded = fLoaded.text(key);
+    const bool unchanged = fLoaded.has(key) && edit->text() == fromStdPath(loaded);
+    values.set(key, unchanged ? loaded : toStdPath(edit->text()));
+  }
   return values;
 }
 

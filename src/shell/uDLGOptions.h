@@ -102,6 +102,7 @@ class TfrmDLGOptions : public QDialog {
   std::vector<std::pair<CfgKey, QLineEdit*>> fTextControls;
   std::vector<std::pair<CfgKey, QCheckBox*>> fCheckControls;
   std::vector<std::pair<CfgKey, QSpinBox*>> fSpinControls;
+  ConfigValues fLoaded;  // what LoadSettings showed, in stored form
 };
 
 }  // namespace orbitra

@@ -508,6 +508,27 @@ class TestOptions : public QObject {
     QVERIFY(!f.isOld(f.cfg()));
   }
 
+  // A path read in another encoding than the system's (a Latin-1 folder name carried over from
+  // Windows) is shown with a replacement character; OK without touching it keeps its bytes.
+  void okKeepsTheBytesOfUnchangedTexts() {
+    Fixture f;
+    QDir().mkpath(f.data());
+    const QByteArray profile = "LegacyProfile=/games/Zo\xEB/\r\n";
+    const QByteArray game = "Legacy=/games/Zo\xEB/els.exe\r\n";
+    QVERIFY(writeAll(f.cfg(), "[Games]\r\n" + game + "[Directories]\r\n" + profile));
+    f.start();
+    f.runDialog(true, [](TfrmDLGOptions* d) { QVERIFY(text(d, "deProfileDir").contains(QChar(0xFFFD))); });
+    const QByteArray written = readAll(f.cfg());
+    QVERIFY2(written.contains(profile), written.constData());
+    QVERIFY2(written.contains(game), written.constData());
+    // A text the user changed is written as typed.
+    f.runDialog(true, [](TfrmDLGOptions* d) {
+      child<QLineEdit>(d, "deProfileDir")->setText(QStringLiteral("/games/Zo\u00EB/"));
+    });
+    QVERIFY(readAll(f.cfg()).contains("LegacyProfile=/games/Zo\xC3\xAB/\r\n"));
+    QVERIFY(readAll(f.cfg()).contains(game));
+  }
+
   void pollingIntervalFollowsTheSetting_data() {
     QTest::addColumn<int>("speed");
     QTest::newRow("fastest") << 500;
