@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -462,7 +463,11 @@ void TfrmDLGOptions::btnPlayAlertClick(int alert) {
 
 void TfrmDLGOptions::LoadSettings(const ConfigValues& values) {
   fLoaded = values;
-  for (const auto& [key, spin] : fSpinControls) spin->setValue(values.integer(key));
+  for (const auto& [key, spin] : fSpinControls) {
+    // Filling the box is not the user's change: the scroll bar beside it stays where it is.
+    const QSignalBlocker quiet(spin);
+    spin->setValue(values.integer(key));
+  }
   for (const auto& [key, box] : fCheckControls) box->setChecked(values.boolean(key));
   for (const auto& [key, edit] : fTextControls) edit->setText(fromStdPath(values.text(key)));
 }

@@ -261,9 +261,9 @@ class TestOptions : public QObject {
     values.set(CfgKey::UpdateSpeed, int32_t(1750));
     d.LoadSettings(values);
     QCOMPARE(se->value(), 1750);
-    QCOMPARE(sb->value(), 1750);  // the bar shows the loaded value too
+    QCOMPARE(sb->value(), 500);  // filling the box does not move the bar
     sb->triggerAction(QAbstractSlider::SliderPageStepAdd);
-    QCOMPARE(se->value(), 1760);
+    QCOMPARE(se->value(), 510);
     se->setValue(9000);
     QCOMPARE(sb->value(), 9000);
     values.set(CfgKey::UpdateSpeed, int32_t(20000));  // outside the range the dialog offers
