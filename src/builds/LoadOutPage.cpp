@@ -5,6 +5,7 @@
 #include "resources/ImageLists.h"
 #include "shell/DesktopInteraction.h"
 #include "widgets/OrbitraStyle.h"
+#include "widgets/PageParts.h"
 #include "window/GameText.h"
 
 #include <QFile>
@@ -47,10 +48,7 @@ QToolButton* addToolButton(QToolBar* bar, const QString& name, int image, const 
 }
 
 QFormLayout* newForm() {
-  auto* form = new QFormLayout;
-  form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-  form->setRowWrapPolicy(QFormLayout::DontWrapRows);
+  QFormLayout* form = NewFieldForm();
   form->setHorizontalSpacing(6);
   form->setVerticalSpacing(3);
   return form;
