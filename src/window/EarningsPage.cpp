@@ -6,7 +6,7 @@
 #include "widgets/OrbitraStyle.h"
 #include "widgets/PageParts.h"
 #include "window/CargoPage.h"
-#include "window/ReportList.h"
+#include "window/LogList.h"
 
 #include <QBarSeries>
 #include <QBarSet>
@@ -112,7 +112,7 @@ EarningsPage::EarningsPage(QWidget* parent) : QWidget(parent) {
   // Enter and leaving the editor both end the editing.
   connect(fGoalEdit, &QSpinBox::editingFinished, this, &EarningsPage::seCashGoalEditingDone);
 
-  fLog = new ReportList(QStringLiteral("lvCashLog"), this);
+  fLog = new LogList(QStringLiteral("lvCashLog"), this);
   fLog->setColumns({{QStringLiteral("Time Stamp"), 150},
                     {QStringLiteral("Cash"), 250, Qt::AlignHCenter},
                     {QStringLiteral("Loss/Gain"), 150},
