@@ -1,7 +1,5 @@
 #include "window/LogList.h"
 
-#include "widgets/OrbitraStyle.h"
-#include "window/GridDelegate.h"
 #include "window/ListHeadings.h"
 
 #include <QHash>
@@ -106,26 +104,9 @@ void LogModel::sortRows(int column, Qt::SortOrder order) {
 LogList::LogList(const QString& objectName, QWidget* parent) : QTableView(parent), fModel(new LogModel(this)) {
   setObjectName(objectName);
   setModel(fModel);
-  setShowGrid(false);  // the delegate draws the same lines as ReportList's
+  setShowGrid(false);  // the list look's delegate draws the grid lines
   setWordWrap(false);
-  setFrameShape(QFrame::NoFrame);
-  setEditTriggers(QAbstractItemView::NoEditTriggers);
-  setSelectionMode(QAbstractItemView::SingleSelection);
-  setSelectionBehavior(QAbstractItemView::SelectRows);
-  setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  setItemDelegate(new GridDelegate(QColor(255, 255, 255, 60), this));
-  setIconSize(QSize(22, 22));
-
-  applyOrbitraPalette(this);
-  QPalette p = palette();
-  // The selection looks the same whether or not the list has the focus.
-  for (auto role : {QPalette::Highlight, QPalette::HighlightedText})
-    p.setColor(QPalette::Inactive, role, p.color(QPalette::Active, role));
-  setPalette(p);
-  QFont f = font();
-  f.setPixelSize(13);
-  setFont(f);
+  applyOrbitraListLook(this);
 
   // Every row as high as one with its icon; the view never measures rows it does not show.
   verticalHeader()->hide();
