@@ -138,8 +138,8 @@ struct ConfigKey {
   unsigned uses;
   int dialogOrder;  // position in the settings dialog's write-back order (1 = first), 0 = not written
   // Where the value is held in memory, if anywhere: a field of the options in effect, of the
-  // values start-up reads and shutdown writes, or both. Start-up, the dialog and shutdown copy
-  // between the file and these fields by the key's type; a key holds one field of its type at most.
+  // values start-up reads and shutdown writes, or one of each ("DoNotifiers"). Start-up fills
+  // every field a key names, the dialog's OK the options' fields, shutdown writes the session's.
   std::string optionsRec::*stringField = nullptr;
   std::string GamesRec::*gamesField = nullptr;
   std::string SoundRec::*soundField = nullptr;
