@@ -11,6 +11,7 @@
 #include "ledger/LedgerWindow.h"
 #include "shell/uMain.h"
 #include "window/EarningsPage.h"
+#include "window/LogList.h"
 #include "window/ReportList.h"
 
 #include <benchmark/benchmark.h>

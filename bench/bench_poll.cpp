@@ -7,7 +7,7 @@
 #include "gamedata/uGameData.h"
 #include "shell/uMain.h"
 #include "window/EarningsPage.h"
-#include "window/ReportList.h"
+#include "window/LogList.h"
 #include "window/uOrbitra.h"
 
 #include "GuiBenchMain.h"
@@ -200,7 +200,7 @@ BENCHMARK(BM_PartLogRow)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportA
 void BM_PollCashChangedShownLog(benchmark::State& state) {
   Setup& s = setup();
   TfrmOrbitra* window = s.form->frmOrbitra();
-  ReportList* log = window->earningsPage()->lvCashLog();
+  LogList* log = window->earningsPage()->lvCashLog();
   log->clear();
   for (int64_t n = 0; n < state.range(0); ++n)
     log->addRow(QStringLiteral("12:00:00"),
@@ -216,10 +216,10 @@ void BM_PollCashChangedShownLog(benchmark::State& state) {
     s.form->tmrMainTimer();
     QApplication::processEvents();
     state.PauseTiming();
-    delete log->takeTopLevelItem(log->topLevelItemCount() - 1);
+    log->removeRow(log->rowCount() - 1);
     state.ResumeTiming();
   }
-  state.counters["log_rows"] = static_cast<double>(log->topLevelItemCount());
+  state.counters["log_rows"] = static_cast<double>(log->rowCount());
   s.form->fOptions.LegacyProfile = first;
   window->hide();
   log->clear();

@@ -1,9 +1,11 @@
 #include "builds/LoadOutPage.h"
 
 #include "builds/LoadOutFile.h"
+#include "gamedata/uStringUtils.h"
 #include "resources/ImageLists.h"
 #include "shell/DesktopInteraction.h"
 #include "widgets/OrbitraStyle.h"
+#include "widgets/PageParts.h"
 #include "window/GameText.h"
 
 #include <QFile>
@@ -32,16 +34,7 @@ QString twoDigits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char
 QString decimal(int32_t n) { return QString::number(n); }
 
 // Secondary weapon 1 named Excalibur (in any letter case) stands for the whole Excalibur pack.
-bool isExcaliburPack(const std::string& firstSecondaryWeapon) {
-  static constexpr std::string_view excalibur = "EXCALIBUR";
-  if (firstSecondaryWeapon.size() != excalibur.size()) return false;
-  for (size_t i = 0; i < excalibur.size(); ++i) {
-    char c = firstSecondaryWeapon[i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (c != excalibur[i]) return false;
-  }
-  return true;
-}
+bool isExcaliburPack(const std::string& firstSecondaryWeapon) { return UpperCase(firstSecondaryWeapon) == "EXCALIBUR"; }
 
 QToolButton* addToolButton(QToolBar* bar, const QString& name, int image, const QString& hint) {
   auto* button = new QToolButton(bar);
@@ -55,10 +48,7 @@ QToolButton* addToolButton(QToolBar* bar, const QString& name, int image, const 
 }
 
 QFormLayout* newForm() {
-  auto* form = new QFormLayout;
-  form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-  form->setRowWrapPolicy(QFormLayout::DontWrapRows);
+  QFormLayout* form = NewFieldForm();
   form->setHorizontalSpacing(6);
   form->setVerticalSpacing(3);
   return form;

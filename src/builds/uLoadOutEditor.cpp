@@ -4,6 +4,7 @@
 #include "gamedata/uGameData.h"
 #include "gamedata/uStringUtils.h"
 #include "resources/ImageLists.h"
+#include "widgets/PageParts.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -57,14 +58,6 @@ QComboBox* pickList(QWidget* parent, const QString& name, const QStringList& ite
   box->addItems(items);
   box->setCurrentIndex(0);
   return box;
-}
-
-QFormLayout* newForm() {
-  auto* form = new QFormLayout;
-  form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-  form->setRowWrapPolicy(QFormLayout::DontWrapRows);
-  return form;
 }
 
 QLabel* rowLabel(QWidget* parent, const QString& text, QWidget* buddy) {
@@ -269,7 +262,7 @@ QWidget* TfrmLoadOutEditor::createBody() {
   hullRow->addLayout(hullGrid);
 
   // --- limits: seven bars sharing the hull's build points ---
-  auto* limitForm = newForm();
+  auto* limitForm = NewFieldForm();
   auto limitBar = [&](QScrollBar*& bar, const QString& name, const QString& label) {
     bar = new QScrollBar(Qt::Horizontal, body);
     bar->setObjectName(name);
@@ -330,7 +323,7 @@ QWidget* TfrmLoadOutEditor::createBody() {
   costRow->addWidget(rowLabel(pnlComponentApproxCost, QStringLiteral("Approx. Total Cost : "), stClassCost));
   costRow->addWidget(stClassCost, 1);
   pnlComponentApproxCost->setVisible(false);  // kept up to date, not shown yet
-  auto* classForm = newForm();
+  auto* classForm = NewFieldForm();
   classForm->addRow(rowLabel(grpClasses, QStringLiteral("Shield Class : "), cboShieldClass), cboShieldClass);
   classForm->addRow(rowLabel(grpClasses, QStringLiteral("Engine Class : "), cboEngineClass), cboEngineClass);
   classForm->addRow(rowLabel(grpClasses, QStringLiteral("Wing / Thruster Class : "), cboWingThrusterClass),
@@ -364,7 +357,7 @@ QWidget* TfrmLoadOutEditor::createBody() {
       pickList(grpPrimary, QStringLiteral("cboBeamWeapon"),
                {QStringLiteral("<Empty>"), QStringLiteral("Refractor Laser"), QStringLiteral("Metal-Vapor Laser"),
                 QStringLiteral("Coil Laser"), QStringLiteral("Neodymium Laser"), QStringLiteral("Fusion Laser")});
-  auto* primaryForm = newForm();
+  auto* primaryForm = NewFieldForm();
   grpPrimary->setLayout(primaryForm);
   primaryForm->addRow(rowLabel(grpPrimary, QStringLiteral("Primary Particle Weapon : "), cboParticleWeapon),
                       cboParticleWeapon);
@@ -400,7 +393,7 @@ QWidget* TfrmLoadOutEditor::createBody() {
   };
   auto* grpEquipment = new QGroupBox(QStringLiteral("Equipment Slots"), body);
   grpEquipment->setObjectName(QStringLiteral("grpEquipmentSlots"));
-  auto* equipmentForm = newForm();
+  auto* equipmentForm = NewFieldForm();
   grpEquipment->setLayout(equipmentForm);
   for (int i = 0; i < 10; ++i) {
     const auto k = static_cast<size_t>(i);
@@ -410,7 +403,7 @@ QWidget* TfrmLoadOutEditor::createBody() {
   }
   auto* grpSecondary = new QGroupBox(QStringLiteral("Secondary Weapon Load-Out"), body);
   grpSecondary->setObjectName(QStringLiteral("grpSecondaryWeapons"));
-  auto* secondaryForm = newForm();
+  auto* secondaryForm = NewFieldForm();
   grpSecondary->setLayout(secondaryForm);
   for (int i = 0; i < 8; ++i) {
     const auto k = static_cast<size_t>(i);

@@ -5,6 +5,7 @@
 #include "files/uFileUtils.h"
 
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 
 namespace orbitra {
@@ -16,96 +17,119 @@ using D = CfgDefault;
 constexpr unsigned Start = ReadAtStartUp, Dlg = ReadByDialog | WrittenByDialog, Shut = WrittenAtShutdown,
                    Else = UsedElsewhere;
 
+// One row of the table as it is written: the key, then the fields that hold its value in memory.
+struct Row {
+  ConfigKey& k;
+  Row& in(std::string optionsRec::*f) { return k.stringField = f, *this; }
+  Row& in(std::string GamesRec::*f) { return k.gamesField = f, *this; }
+  Row& in(std::string SoundRec::*f) { return k.soundField = f, *this; }
+  Row& in(int32_t optionsRec::*f) { return k.integerField = f, *this; }
+  Row& in(bool optionsRec::*f) { return k.boolField = f, *this; }
+  Row& in(int32_t SessionValues::*f) { return k.sessionInteger = f, *this; }
+  Row& in(bool SessionValues::*f) { return k.sessionBool = f, *this; }
+  Row& in(int64_t SessionValues::*f) { return k.sessionCash = f, *this; }
+  Row& dialogDefaultsToMemory() { return k.dialogDefaultsToMemory = true, *this; }
+};
+
 std::vector<ConfigKey> buildTable() {
   std::vector<ConfigKey> t;
+  t.reserve(static_cast<size_t>(CfgKey::Count));
   auto add = [&t](CfgKey id, const char* section, const char* key, CfgType type, CfgDefault kind, const char* def,
-                  unsigned uses, int dialogOrder) -> ConfigKey& {
+                  unsigned uses, int dialogOrder) {
     if (static_cast<int>(id) != static_cast<int>(t.size()))
       throw std::logic_error("configuration key table out of order");
     t.push_back(ConfigKey{id, section, key, type, kind, def, uses, dialogOrder});
-    return t.back();
+    return Row{t.back()};
   };
+  using O = optionsRec;
+  using S = SessionValues;
   // The dialog order is the order in which the settings dialog writes its keys back.
-  add(CfgKey::UpdateSpeed, "Options", "UpdateSpeed", T::Integer, D::Text, "1000", Start | Dlg, 1);
-  add(CfgKey::ReadEnable, "Options", "ReadEnable", T::Boolean, D::Text, "1", Start | Dlg, 2);
-  add(CfgKey::Logging, "Options", "Logging", T::Boolean, D::Text, "1", Start | Dlg, 3);
-  add(CfgKey::DoNotifiers, "Options", "DoNotifiers", T::Boolean, D::Text, "1", Start | Dlg | Shut, 25);
-  add(CfgKey::OnTop, "Options", "OnTop", T::Boolean, D::Text, "1", Start | Dlg | Else, 24);
+  add(CfgKey::UpdateSpeed, "Options", "UpdateSpeed", T::Integer, D::Text, "1000", Start | Dlg, 1).in(&O::UpdateSpeed);
+  add(CfgKey::ReadEnable, "Options", "ReadEnable", T::Boolean, D::Text, "1", Start | Dlg, 2).in(&O::ReadEnable);
+  add(CfgKey::Logging, "Options", "Logging", T::Boolean, D::Text, "1", Start | Dlg, 3).in(&O::Logging);
+  add(CfgKey::DoNotifiers, "Options", "DoNotifiers", T::Boolean, D::Text, "1", Start | Dlg | Shut, 25)
+      .in(&O::DoNotifiers)
+      .in(&S::DoNotifiers)
+      .dialogDefaultsToMemory();
+  add(CfgKey::OnTop, "Options", "OnTop", T::Boolean, D::Text, "1", Start | Dlg | Else, 24).in(&S::OnTop);
   add(CfgKey::PerodicEnable, "Options", "PerodicEnable", T::Boolean, D::Text, "1", Dlg | Else, 16);
   add(CfgKey::DailyEnable, "Options", "DailyEnable", T::Boolean, D::Text, "1", Dlg | Else, 17);
   add(CfgKey::QuestEnable, "Options", "QuestEnable", T::Boolean, D::Text, "1", Dlg | Else, 18);
   add(CfgKey::ModBackup, "Options", "ModBackup", T::Boolean, D::Text, "1", Dlg, 20);
   add(CfgKey::ModOverwrite, "Options", "ModOverwrite", T::Boolean, D::Text, "1", Dlg, 21);
-  add(CfgKey::LastHour, "Options", "LastHour", T::Integer, D::CurrentHour, "", Start | Shut | Else, 0);
-  add(CfgKey::LastDay, "Options", "LastDay", T::Integer, D::CurrentDay, "", Start | Shut | Else, 0);
-  add(CfgKey::CurrentPilot, "Options", "CurrentPilot", T::Integer, D::Text, "0", Start | Shut, 0);
+  add(CfgKey::LastHour, "Options", "LastHour", T::Integer, D::CurrentHour, "", Start | Shut | Else, 0).in(&S::LastHour);
+  add(CfgKey::LastDay, "Options", "LastDay", T::Integer, D::CurrentDay, "", Start | Shut | Else, 0).in(&S::LastDay);
+  add(CfgKey::CurrentPilot, "Options", "CurrentPilot", T::Integer, D::Text, "0", Start | Shut, 0)
+      .in(&S::CurrentPilot);
 
   add(CfgKey::GamesLegacy, "Games", "Legacy", T::String, D::Drive, "\\sw3dg\\EvochronLegacySE\\EvochronLegacySE.exe",
       Start | Dlg, 5)
-      .gamesField = &GamesRec::Legacy;
+      .in(&GamesRec::Legacy);
   add(CfgKey::GamesLegacySteam, "Games", "LegacySteam", T::String, D::Text, "steam://rungameid/398170", Start | Dlg, 4)
-      .gamesField = &GamesRec::LegacySteam;
+      .in(&GamesRec::LegacySteam);
   add(CfgKey::GamesLegends, "Games", "Legends", T::String, D::Drive, "\\sw3dg\\EvochronLegends\\EvochronLegends.exe",
       Start | Dlg, 6)
-      .gamesField = &GamesRec::Legends;
+      .in(&GamesRec::Legends);
   add(CfgKey::GamesAlliance, "Games", "Alliance", T::String, D::Drive,
       "\\sw3dg\\evochronalliance\\EvochronAlliance.exe", Start | Dlg, 7)
-      .gamesField = &GamesRec::Alliance;
+      .in(&GamesRec::Alliance);
   add(CfgKey::GamesRenegades, "Games", "Renegades", T::String, D::Drive,
       "\\sw3dg\\EvochronRenegades\\EvochronRenegades.EXE", Start | Dlg, 8)
-      .gamesField = &GamesRec::Renegades;
+      .in(&GamesRec::Renegades);
   add(CfgKey::GamesMercenary, "Games", "Mercenary", T::String, D::Drive,
       "\\sw3dg\\EvochronMercenary\\EvochronMercenary.exe", Start | Dlg, 9)
-      .gamesField = &GamesRec::Mercenary;
-  add(CfgKey::GamesArvochConflict, "Games", "ArvochConflict", T::String, D::Text, "", Start | Dlg, 11).gamesField =
-      &GamesRec::ArvochConflict;
-  add(CfgKey::GamesArvochAlliance, "Games", "ArvochAlliance", T::String, D::Text, "", Start | Dlg, 12).gamesField =
-      &GamesRec::ArvochAlliance;
-  add(CfgKey::GamesStarWraith2, "Games", "StarWraith2", T::String, D::Text, "", Start | Dlg, 13).gamesField =
-      &GamesRec::StarWraith2;
-  add(CfgKey::GamesStarWraith3, "Games", "StarWraith3", T::String, D::Text, "", Start | Dlg, 14).gamesField =
-      &GamesRec::StarWraith3;
-  add(CfgKey::GamesRiftSpace, "Games", "RiftSpace", T::String, D::Text, "", Start | Dlg, 15).gamesField =
-      &GamesRec::RiftSpace;
+      .in(&GamesRec::Mercenary);
+  add(CfgKey::GamesArvochConflict, "Games", "ArvochConflict", T::String, D::Text, "", Start | Dlg, 11)
+      .in(&GamesRec::ArvochConflict);
+  add(CfgKey::GamesArvochAlliance, "Games", "ArvochAlliance", T::String, D::Text, "", Start | Dlg, 12)
+      .in(&GamesRec::ArvochAlliance);
+  add(CfgKey::GamesStarWraith2, "Games", "StarWraith2", T::String, D::Text, "", Start | Dlg, 13)
+      .in(&GamesRec::StarWraith2);
+  add(CfgKey::GamesStarWraith3, "Games", "StarWraith3", T::String, D::Text, "", Start | Dlg, 14)
+      .in(&GamesRec::StarWraith3);
+  add(CfgKey::GamesRiftSpace, "Games", "RiftSpace", T::String, D::Text, "", Start | Dlg, 15).in(&GamesRec::RiftSpace);
 
-  add(CfgKey::LegacyProfile, "Directories", "LegacyProfile", T::String, D::Documents, "EvochronLegacySE\\", Start | Dlg,
-      10)
-      .stringField = &optionsRec::LegacyProfile;
-  add(CfgKey::Backup, "Directories", "Backup", T::String, D::Data, "Backups\\", Start | Dlg, 19).stringField =
-      &optionsRec::BackupDir;
-  add(CfgKey::ModRepository, "Directories", "ModRepository", T::String, D::Data, "Mod\\", Start | Dlg, 22).stringField =
-      &optionsRec::ModRepositoryDir;
-  add(CfgKey::TourGuides, "Directories", "TourGuides", T::String, D::Data, "Tours\\", Start | Dlg, 23).stringField =
-      &optionsRec::TourGuidesDir;
+  add(CfgKey::LegacyProfile, "Directories", "LegacyProfile", T::String, D::Documents, "EvochronLegacySE\\",
+      Start | Dlg, 10)
+      .in(&O::LegacyProfile);
+  add(CfgKey::Backup, "Directories", "Backup", T::String, D::Data, "Backups\\", Start | Dlg, 19)
+      .in(&O::BackupDir)
+      .dialogDefaultsToMemory();
+  add(CfgKey::ModRepository, "Directories", "ModRepository", T::String, D::Data, "Mod\\", Start | Dlg, 22)
+      .in(&O::ModRepositoryDir)
+      .dialogDefaultsToMemory();
+  add(CfgKey::TourGuides, "Directories", "TourGuides", T::String, D::Data, "Tours\\", Start | Dlg, 23)
+      .in(&O::TourGuidesDir)
+      .dialogDefaultsToMemory();
 
   add(CfgKey::SoundSlotFull, "Sounds", "SlotFull", T::String, D::Program, "Sounds\\alert1.wav", Start | Dlg, 26)
-      .soundField = &SoundRec::SlotFull;
+      .in(&SoundRec::SlotFull);
   add(CfgKey::SoundCargoFull, "Sounds", "CargoFull", T::String, D::Program, "Sounds\\alert2.wav", Start | Dlg, 27)
-      .soundField = &SoundRec::CargoFull;
+      .in(&SoundRec::CargoFull);
   add(CfgKey::SoundCashGoalReached, "Sounds", "CashGoalReached", T::String, D::Program, "Sounds\\alert3.wav",
       Start | Dlg, 28)
-      .soundField = &SoundRec::CashGoalReached;
+      .in(&SoundRec::CashGoalReached);
   add(CfgKey::SoundBackupCreated, "Sounds", "BackupCreated", T::String, D::Program, "Sounds\\alert4.wav", Start | Dlg,
       29)
-      .soundField = &SoundRec::BackupCreated;
+      .in(&SoundRec::BackupCreated);
   add(CfgKey::SoundApproachWaypoint, "Sounds", "ApproachWaypoint", T::String, D::Program, "Sounds\\alert5.wav",
       Start | Dlg, 32)
-      .soundField = &SoundRec::ApproachWaypoint;
+      .in(&SoundRec::ApproachWaypoint);
   add(CfgKey::SoundDailyBackup, "Sounds", "DailyBackup", T::String, D::Program, "Sounds\\alert6.wav", Start | Dlg, 30)
-      .soundField = &SoundRec::DailyBackup;
+      .in(&SoundRec::DailyBackup);
   add(CfgKey::SoundQuestBackup, "Sounds", "QuestBackup", T::String, D::Program, "Sounds\\alert7.wav", Start | Dlg, 31)
-      .soundField = &SoundRec::QuestBackup;
+      .in(&SoundRec::QuestBackup);
 
   // A cash goal of 0 means: the current cash + 1000000.
-  add(CfgKey::CashGoal, "Goal", "CashGoal", T::Cash, D::Text, "0", Start | Shut | Else, 0);
+  add(CfgKey::CashGoal, "Goal", "CashGoal", T::Cash, D::Text, "0", Start | Shut | Else, 0).in(&S::CashGoal);
   for (int i = 0; i < kCashHistoryPoints; ++i) {
     const std::string key = "Value" + std::to_string(i);
-    add(GraphValueKey(i), "Graph", key.c_str(), T::Cash, D::Text, "0", Start | Shut, 0);
+    add(GraphValueKey(i), "Graph", key.c_str(), T::Cash, D::Text, "0", Start | Shut, 0).k.historyPoint = i;
   }
-  add(CfgKey::GraphTopValue, "Graph", "TopValue", T::Cash, D::Text, "0", Start | Shut, 0);
-  add(CfgKey::OrbitraTop, "Orbitra", "Top", T::Integer, D::DesignedTop, "", Start | Else, 0);
-  add(CfgKey::OrbitraLeft, "Orbitra", "Left", T::Integer, D::DesignedLeft, "", Start | Else, 0);
-  add(CfgKey::OrbitraPage, "Orbitra", "Page", T::Integer, D::Text, "0", Start | Else, 0);
+  add(CfgKey::GraphTopValue, "Graph", "TopValue", T::Cash, D::Text, "0", Start | Shut, 0).in(&S::TopCash);
+  add(CfgKey::OrbitraTop, "Orbitra", "Top", T::Integer, D::DesignedTop, "", Start | Else, 0).in(&S::OrbitraTop);
+  add(CfgKey::OrbitraLeft, "Orbitra", "Left", T::Integer, D::DesignedLeft, "", Start | Else, 0).in(&S::OrbitraLeft);
+  add(CfgKey::OrbitraPage, "Orbitra", "Page", T::Integer, D::Text, "0", Start | Else, 0).in(&S::OrbitraPage);
   return t;
 }
 
@@ -122,11 +146,40 @@ const ConfigKey& checked(CfgKey id, CfgType type) {
   return k;
 }
 
-std::string* memoryField(const ConfigKey& k, optionsRec& options) {
-  if (k.stringField) return &(options.*k.stringField);
-  if (k.gamesField) return &(options.Games.*k.gamesField);
-  if (k.soundField) return &(options.Sounds.*k.soundField);
-  return nullptr;
+// The string field of options (const or not) that holds k, or nullptr.
+template <typename Options>
+auto* memoryField(const ConfigKey& k, Options& options) {
+  decltype(&options.LegacyProfile) field = nullptr;
+  if (k.stringField) field = &(options.*k.stringField);
+  if (k.gamesField) field = &(options.Games.*k.gamesField);
+  if (k.soundField) field = &(options.Sounds.*k.soundField);
+  return field;
+}
+
+// The integer a stored text stands for, as the INI store reads one (0 when it is none).
+int32_t storedInteger(const std::string& text) { return StrToInt32(text).value_or(0); }
+
+// A key's value in the file, in stored form, with def (in stored form) when the file has none.
+std::string readStored(TBigIniFile& ini, const ConfigKey& k, const std::string& def) {
+  switch (k.type) {
+    case T::String:
+      return ini.ReadString(k.section, k.key, def);
+    case T::Integer:
+      return std::to_string(ini.ReadInteger(k.section, k.key, storedInteger(def)));
+    case T::Boolean:
+      return ini.ReadBool(k.section, k.key, storedInteger(def) != 0) ? "1" : "0";
+    case T::Cash:
+      return std::to_string(ReadCash(ini, k.section, k.key, storedInteger(def)));
+  }
+  return def;
+}
+
+// The value an options field holds for k, in stored form; nullopt when k has none.
+std::optional<std::string> optionsText(const ConfigKey& k, const optionsRec& options) {
+  if (const std::string* field = memoryField(k, options)) return *field;
+  if (k.integerField) return std::to_string(options.*k.integerField);
+  if (k.boolField) return std::string(options.*k.boolField ? "1" : "0");
+  return std::nullopt;
 }
 
 }  // namespace
@@ -206,11 +259,6 @@ int64_t ReadConfigCash(TBigIniFile& ini, CfgKey id, const DefaultContext& contex
   return ReadCash(ini, k.section, k.key, StrToInt32(DefaultText(id, context)).value_or(0));
 }
 
-void WriteConfigString(TBigIniFile& ini, CfgKey id, const std::string& value) {
-  const ConfigKey& k = checked(id, T::String);
-  ini.WriteString(k.section, k.key, value);
-}
-
 void WriteConfigInteger(TBigIniFile& ini, CfgKey id, int32_t value) {
   const ConfigKey& k = checked(id, T::Integer);
   ini.WriteInteger(k.section, k.key, value);
@@ -279,23 +327,30 @@ void BuildDataFolders(const std::string& dataFolder, optionsRec& options) {
 void LoadStartupSettings(TBigIniFile& ini, const DefaultContext& context, optionsRec& options, StartupValues& values) {
   for (const ConfigKey& k : ConfigKeys()) {
     if (!(k.uses & ReadAtStartUp)) continue;
-    if (std::string* field = memoryField(k, options)) *field = ReadConfigString(ini, k.id, context);
+    switch (k.type) {
+      case T::String:
+        if (std::string* field = memoryField(k, options)) *field = ReadConfigString(ini, k.id, context);
+        break;
+      case T::Integer: {
+        const int32_t value = ReadConfigInteger(ini, k.id, context);
+        if (k.integerField) options.*k.integerField = value;
+        if (k.sessionInteger) values.*k.sessionInteger = value;
+        break;
+      }
+      case T::Boolean: {
+        const bool value = ReadConfigBool(ini, k.id, context);
+        if (k.boolField) options.*k.boolField = value;
+        if (k.sessionBool) values.*k.sessionBool = value;
+        break;
+      }
+      case T::Cash: {
+        const int64_t value = ReadConfigCash(ini, k.id, context);
+        if (k.sessionCash) values.*k.sessionCash = value;
+        if (k.historyPoint >= 0) values.CashHistory[static_cast<size_t>(k.historyPoint)] = value;
+        break;
+      }
+    }
   }
-  options.UpdateSpeed = ReadConfigInteger(ini, CfgKey::UpdateSpeed, context);
-  options.ReadEnable = ReadConfigBool(ini, CfgKey::ReadEnable, context);
-  options.Logging = ReadConfigBool(ini, CfgKey::Logging, context);
-  options.DoNotifiers = ReadConfigBool(ini, CfgKey::DoNotifiers, context);
-  values.LastHour = ReadConfigInteger(ini, CfgKey::LastHour, context);
-  values.LastDay = ReadConfigInteger(ini, CfgKey::LastDay, context);
-  values.CurrentPilot = ReadConfigInteger(ini, CfgKey::CurrentPilot, context);
-  values.CashGoal = ReadConfigCash(ini, CfgKey::CashGoal, context);
-  for (int i = 0; i < kCashHistoryPoints; ++i)
-    values.CashHistory[static_cast<size_t>(i)] = ReadConfigCash(ini, GraphValueKey(i), context);
-  values.TopCash = ReadConfigCash(ini, CfgKey::GraphTopValue, context);
-  values.OnTop = ReadConfigBool(ini, CfgKey::OnTop, context);
-  values.OrbitraTop = ReadConfigInteger(ini, CfgKey::OrbitraTop, context);
-  values.OrbitraLeft = ReadConfigInteger(ini, CfgKey::OrbitraLeft, context);
-  values.OrbitraPage = ReadConfigInteger(ini, CfgKey::OrbitraPage, context);
   options.BackupDir = BackupFolderOrDefault(options.BackupDir, context);
 }
 
@@ -317,26 +372,8 @@ ConfigValues LoadDialogSettings(TBigIniFile& ini, const DefaultContext& context,
   ConfigValues values;
   for (const ConfigKey& k : ConfigKeys()) {
     if (!(k.uses & ReadByDialog)) continue;
-    switch (k.type) {
-      case T::String: {
-        std::string def = DefaultText(k.id, context);
-        if (k.id == CfgKey::Backup) def = memory.BackupDir;
-        if (k.id == CfgKey::ModRepository) def = memory.ModRepositoryDir;
-        if (k.id == CfgKey::TourGuides) def = memory.TourGuidesDir;
-        values.set(k.id, ini.ReadString(k.section, k.key, def));
-        break;
-      }
-      case T::Integer:
-        values.set(k.id, ReadConfigInteger(ini, k.id, context));
-        break;
-      case T::Boolean:
-        values.set(k.id, k.id == CfgKey::DoNotifiers ? ini.ReadBool(k.section, k.key, memory.DoNotifiers)
-                                                     : ReadConfigBool(ini, k.id, context));
-        break;
-      case T::Cash:
-        values.set(k.id, std::to_string(ReadConfigCash(ini, k.id, context)));
-        break;
-    }
+    const std::optional<std::string> inMemory = k.dialogDefaultsToMemory ? optionsText(k, memory) : std::nullopt;
+    values.set(k.id, readStored(ini, k, inMemory ? *inMemory : DefaultText(k.id, context)));
   }
   return values;
 }
@@ -362,12 +399,11 @@ void WriteDialogSettings(TBigIniFile& ini, const ConfigValues& values) {
 }
 
 void ApplyDialogSettings(const ConfigValues& values, const DefaultContext& context, optionsRec& options) {
-  options.UpdateSpeed = values.integer(CfgKey::UpdateSpeed);
-  options.ReadEnable = values.boolean(CfgKey::ReadEnable);
-  options.Logging = values.boolean(CfgKey::Logging);
-  options.DoNotifiers = values.boolean(CfgKey::DoNotifiers);
   for (CfgKey id : DialogKeys()) {
-    std::string* field = memoryField(KeyInfo(id), options);
+    const ConfigKey& k = KeyInfo(id);
+    if (k.integerField) options.*k.integerField = values.integer(id);
+    if (k.boolField) options.*k.boolField = values.boolean(id);
+    std::string* field = memoryField(k, options);
     if (!field) continue;
     *field = values.text(id);
     if (id == CfgKey::LegacyProfile || id == CfgKey::Backup) *field = AddTrailingPathDelimiter(*field);
@@ -376,14 +412,13 @@ void ApplyDialogSettings(const ConfigValues& values, const DefaultContext& conte
 }
 
 void WriteShutdownSettings(TBigIniFile& ini, const ShutdownValues& values) {
-  WriteConfigBool(ini, CfgKey::DoNotifiers, values.DoNotifiers);
-  WriteConfigInteger(ini, CfgKey::LastHour, values.LastHour);
-  WriteConfigInteger(ini, CfgKey::LastDay, values.LastDay);
-  WriteConfigInteger(ini, CfgKey::CurrentPilot, values.CurrentPilot);
-  WriteConfigCash(ini, CfgKey::CashGoal, values.CashGoal);
-  for (int i = 0; i < kCashHistoryPoints; ++i)
-    WriteConfigCash(ini, GraphValueKey(i), values.CashHistory[static_cast<size_t>(i)]);
-  WriteConfigCash(ini, CfgKey::GraphTopValue, values.TopCash);
+  for (const ConfigKey& k : ConfigKeys()) {
+    if (!(k.uses & WrittenAtShutdown)) continue;
+    if (k.sessionInteger) WriteConfigInteger(ini, k.id, values.*k.sessionInteger);
+    if (k.sessionBool) WriteConfigBool(ini, k.id, values.*k.sessionBool);
+    if (k.sessionCash) WriteConfigCash(ini, k.id, values.*k.sessionCash);
+    if (k.historyPoint >= 0) WriteConfigCash(ini, k.id, values.CashHistory[static_cast<size_t>(k.historyPoint)]);
+  }
 }
 
 std::string ConfigBackupName(const std::string& configFile) { return ChangeFileExt(configFile, ".bak"); }

@@ -109,6 +109,23 @@ enum CfgUse : unsigned {
   UsedElsewhere = 16  // read or written by a form or timer of its own (the daily events, the Orbitra window)
 };
 
+// What start-up reads besides the options, and what shutdown writes back.
+struct SessionValues {
+  bool DoNotifiers = true;
+  int32_t LastHour = 0;
+  int32_t LastDay = 0;
+  int32_t CurrentPilot = 0;
+  int64_t CashGoal = 0;
+  std::array<int64_t, kCashHistoryPoints> CashHistory{};
+  int64_t TopCash = 0;
+  bool OnTop = true;
+  int32_t OrbitraTop = 0;
+  int32_t OrbitraLeft = 0;
+  int32_t OrbitraPage = 0;
+};
+using StartupValues = SessionValues;
+using ShutdownValues = SessionValues;
+
 struct ConfigKey {
   CfgKey id;
   std::string section;
@@ -120,10 +137,20 @@ struct ConfigKey {
   std::string defaultText;
   unsigned uses;
   int dialogOrder;  // position in the settings dialog's write-back order (1 = first), 0 = not written
-  // The field of optionsRec that holds the key's value in memory, or nullptr.
+  // Where the value is held in memory, if anywhere: a field of the options in effect, of the
+  // values start-up reads and shutdown writes, or one of each ("DoNotifiers"). Start-up fills
+  // every field a key names, the dialog's OK the options' fields, shutdown writes the session's.
   std::string optionsRec::*stringField = nullptr;
   std::string GamesRec::*gamesField = nullptr;
   std::string SoundRec::*soundField = nullptr;
+  int32_t optionsRec::*integerField = nullptr;
+  bool optionsRec::*boolField = nullptr;
+  int32_t SessionValues::*sessionInteger = nullptr;
+  bool SessionValues::*sessionBool = nullptr;
+  int64_t SessionValues::*sessionCash = nullptr;
+  int historyPoint = -1;  // "Graph"/"Value" + i: the point i of SessionValues::CashHistory
+  // The dialog shows the value in memory when the file has none, instead of the table's default.
+  bool dialogDefaultsToMemory = false;
 };
 
 // The configuration key table, indexed by CfgKey.
@@ -153,7 +180,6 @@ std::string ReadConfigString(TBigIniFile& ini, CfgKey id, const DefaultContext& 
 int32_t ReadConfigInteger(TBigIniFile& ini, CfgKey id, const DefaultContext& context);
 bool ReadConfigBool(TBigIniFile& ini, CfgKey id, const DefaultContext& context);
 int64_t ReadConfigCash(TBigIniFile& ini, CfgKey id, const DefaultContext& context);
-void WriteConfigString(TBigIniFile& ini, CfgKey id, const std::string& value);
 void WriteConfigInteger(TBigIniFile& ini, CfgKey id, int32_t value);
 void WriteConfigBool(TBigIniFile& ini, CfgKey id, bool value);
 void WriteConfigCash(TBigIniFile& ini, CfgKey id, int64_t value);
@@ -170,20 +196,6 @@ std::string BackupFolderOrDefault(const std::string& setting, const DefaultConte
 // Sets ConfigFile, BackupDir, DatabaseDir, ModRepositoryDir and TourGuidesDir of options from the
 // data folder and creates the data folder and the four sub-folders (failures are not reported).
 void BuildDataFolders(const std::string& dataFolder, optionsRec& options);
-
-// What start-up reads besides the options.
-struct StartupValues {
-  int32_t LastHour = 0;
-  int32_t LastDay = 0;
-  int32_t CurrentPilot = 0;
-  int64_t CashGoal = 0;
-  std::array<int64_t, kCashHistoryPoints> CashHistory{};
-  int64_t TopCash = 0;
-  bool OnTop = true;
-  int32_t OrbitraTop = 0;
-  int32_t OrbitraLeft = 0;
-  int32_t OrbitraPage = 0;
-};
 
 // Reads every start-up key into options (its key fields) and values; writes nothing. An empty
 // backup folder setting gives the default folder in memory.
@@ -206,26 +218,16 @@ private:
   std::array<bool, static_cast<size_t>(CfgKey::Count)> fHas{};
 };
 
-// The dialog's keys from the file; "Backup", "ModRepository", "TourGuides" and "DoNotifiers"
-// default to the values in memory.
+// The dialog's keys from the file; those marked so ("Backup", "ModRepository", "TourGuides",
+// "DoNotifiers") default to the values in memory.
 ConfigValues LoadDialogSettings(TBigIniFile& ini, const DefaultContext& context, const optionsRec& memory);
 // Writes the dialog's keys in its order.
 void WriteDialogSettings(TBigIniFile& ini, const ConfigValues& values);
-// Copies what the dialog writes into memory: UpdateSpeed, ReadEnable, Logging, DoNotifiers and every
-// string and folder key that has a field ("LegacyProfile" and "Backup" with a trailing separator;
-// an empty "Backup" gives the default folder, as at start-up).
+// Copies what the dialog writes into every options field a dialog key holds ("LegacyProfile" and
+// "Backup" with a trailing separator; an empty "Backup" gives the default folder, as at start-up).
 void ApplyDialogSettings(const ConfigValues& values, const DefaultContext& context, optionsRec& options);
 
-// What shutdown writes, in its order.
-struct ShutdownValues {
-  bool DoNotifiers = true;
-  int32_t LastHour = 0;
-  int32_t LastDay = 0;
-  int32_t CurrentPilot = 0;
-  int64_t CashGoal = 0;
-  std::array<int64_t, kCashHistoryPoints> CashHistory{};
-  int64_t TopCash = 0;
-};
+// Writes what shutdown writes, in the order of the table.
 void WriteShutdownSettings(TBigIniFile& ini, const ShutdownValues& values);
 
 // The polling timer's interval for an UpdateSpeed: UpdateSpeed + 150 ms. A hand-edited file may hold

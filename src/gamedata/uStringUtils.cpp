@@ -10,8 +10,7 @@ inline bool isBlank(unsigned char c) { return c <= 0x20; }
 
 std::string UpperCase(const std::string& text) {
   std::string out = text;
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  for (char& c : out) c = UpperAscii(c);
   return out;
 }
 

@@ -27,7 +27,9 @@ std::string AddTrailingPathDelimiter(const std::string& path);
 
 // Blanks and control characters (bytes <= 0x20) removed from both ends.
 std::string Trim(const std::string& text);
-std::string UpperCase(const std::string& text);  // ASCII letters only
+// ASCII letters only; every other byte stays as it is.
+constexpr char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+std::string UpperCase(const std::string& text);
 // Text the game wrote, as UTF-8: the bytes as they are when they are strict UTF-8 already,
 // otherwise read as Latin-1, so any bytes give valid UTF-8 (for JSON, SQLite, the screen).
 std::string Utf8FromGame(const std::string& bytes);

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <ctime>
+#include <optional>
 
 namespace orbitra::ledger {
 
@@ -171,93 +172,96 @@ bool ParseSince(std::string_view t, int64_t& ms) {
   return true;
 }
 
+namespace {
+
+// One line of CSV: a comma before every field but the first, texts quoted when they must be, an
+// unknown value left empty, CR LF at the end.
+class CsvLine {
+ public:
+  explicit CsvLine(std::string& out) : fOut(out) {}
+  CsvLine& text(std::string_view v) { return next(), AppendCsvField(fOut, v), *this; }
+  CsvLine& number(int64_t v) { return next(), AppendNumber(fOut, v), *this; }
+  CsvLine& number(std::optional<int64_t> v) {
+    next();
+    if (v) AppendNumber(fOut, *v);
+    return *this;
+  }
+  CsvLine& rounded(std::optional<double> v) {
+    next();
+    if (v) AppendNumber(fOut, std::llround(*v));
+    return *this;
+  }
+  CsvLine& money(std::optional<double> v) {
+    next();
+    if (v) AppendMoney(fOut, *v);
+    return *this;
+  }
+  CsvLine& time(int64_t ms) { return next(), AppendIsoTime(fOut, ms), *this; }
+  void end() { fOut += "\r\n"; }
+
+ private:
+  void next() {
+    if (fFields++ > 0) fOut += ',';
+  }
+  std::string& fOut;
+  int fFields = 0;
+};
+
+}  // namespace
+
 void AppendTradeCsv(std::string& out, const TradeRow& t) {
-  AppendIsoTime(out, t.atMs);
-  out += ',';
-  AppendCsvField(out, t.pilot);
-  out += ',';
-  out += t.kind;
-  out += ',';
-  AppendCsvField(out, t.commodity);
-  out += ',';
-  AppendCsvField(out, CommodityName(t.commodity));
-  out += ',';
-  AppendNumber(out, t.units);
-  out += ',';
-  if (t.valueKnown) AppendMoney(out, t.unitPrice);
-  out += ',';
-  if (t.localPrice >= 0) AppendNumber(out, t.localPrice);
-  out += ',';
-  if (t.valueKnown) AppendNumber(out, t.value);
-  out += ',';
-  if (t.profit) AppendNumber(out, *t.profit);
-  out += ',';
-  AppendCsvField(out, t.place);
-  out += "\r\n";
+  CsvLine(out)
+      .time(t.atMs)
+      .text(t.pilot)
+      .text(t.kind)
+      .text(t.commodity)
+      .text(CommodityName(t.commodity))
+      .number(t.units)
+      .money(t.valueKnown ? std::optional<double>(t.unitPrice) : std::nullopt)
+      .number(t.localPrice >= 0 ? std::optional<int64_t>(t.localPrice) : std::nullopt)
+      .number(t.valueKnown ? std::optional<int64_t>(t.value) : std::nullopt)
+      .number(t.profit)
+      .text(t.place)
+      .end();
 }
 
 void AppendSessionCsv(std::string& out, const SessionRow& s) {
-  AppendIsoTime(out, s.startMs);
-  out += ',';
-  AppendIsoTime(out, s.endMs);
-  out += ',';
-  AppendCsvField(out, s.pilot);
-  out += ',';
-  AppendNumber(out, s.durationMs() / 1000);
-  out += ',';
-  AppendNumber(out, s.cashStart);
-  out += ',';
-  AppendNumber(out, s.cashEnd);
-  out += ',';
-  AppendNumber(out, s.net());
-  out += ',';
-  if (const auto perHour = s.netPerHour()) AppendNumber(out, std::llround(*perHour));
-  out += ',';
-  AppendNumber(out, s.trades);
-  out += ',';
-  AppendNumber(out, s.income);
-  out += ',';
-  AppendNumber(out, s.expenses);
-  out += ',';
-  AppendNumber(out, s.tradeProfit);
-  out += ',';
-  AppendNumber(out, s.cargoLost);
-  out += ',';
-  AppendNumber(out, s.profit());
-  out += ',';
-  if (const auto perHour = s.profitPerHour()) AppendNumber(out, std::llround(*perHour));
-  out += ',';
-  AppendNumber(out, s.unknownSales);
-  out += "\r\n";
+  CsvLine(out)
+      .time(s.startMs)
+      .time(s.endMs)
+      .text(s.pilot)
+      .number(s.durationMs() / 1000)
+      .number(s.cashStart)
+      .number(s.cashEnd)
+      .number(s.net())
+      .rounded(s.netPerHour())
+      .number(s.trades)
+      .number(s.income)
+      .number(s.expenses)
+      .number(s.tradeProfit)
+      .number(s.cargoLost)
+      .number(s.profit())
+      .rounded(s.profitPerHour())
+      .number(s.unknownSales)
+      .end();
 }
 
 void AppendRunCsv(std::string& out, const SessionRow& s, const TradeRun& r) {
-  AppendIsoTime(out, s.startMs);
-  out += ',';
-  AppendCsvField(out, s.pilot);
-  out += ',';
-  AppendCsvField(out, r.commodity);
-  out += ',';
-  AppendCsvField(out, CommodityName(r.commodity));
-  out += ',';
-  AppendIsoTime(out, r.startMs);
-  out += ',';
-  AppendIsoTime(out, r.endMs);
-  out += ',';
-  AppendNumber(out, r.durationMs() / 1000);
-  out += ',';
-  AppendNumber(out, r.units);
-  out += ',';
-  AppendNumber(out, r.cost);
-  out += ',';
-  AppendNumber(out, r.proceeds);
-  out += ',';
-  if (r.profit) AppendNumber(out, *r.profit);
-  out += ',';
-  if (const auto perHour = r.profitPerHour()) AppendNumber(out, std::llround(*perHour));
-  out += ',';
-  out += r.open ? '1' : '0';
-  out += "\r\n";
+  CsvLine(out)
+      .time(s.startMs)
+      .text(s.pilot)
+      .text(r.commodity)
+      .text(CommodityName(r.commodity))
+      .time(r.startMs)
+      .time(r.endMs)
+      .number(r.durationMs() / 1000)
+      .number(r.units)
+      .number(r.cost)
+      .number(r.proceeds)
+      .number(r.profit)
+      .rounded(r.profitPerHour())
+      .number(r.open ? 1 : 0)
+      .end();
 }
 
 bool ForEachRun(LedgerDb& db, const Filter& f, const std::function<bool(const SessionRow&, const TradeRun&)>& row) {
@@ -271,19 +275,21 @@ bool ForEachRun(LedgerDb& db, const Filter& f, const std::function<bool(const Se
 
 namespace {
 
-template <typename Row, typename Each, typename Append>
-bool WriteCsv(std::ostream& out, const char* header, Each each, Append append) {
+// The header, then the lines fill appends to the buffer it is given, written out in blocks of
+// about 64 KiB; fill calls written() after each line and stops when it says false.
+template <typename Fill>
+bool WriteCsv(std::ostream& out, const char* header, Fill fill) {
   std::string buffer = header;
   buffer.reserve(1 << 16);
   bool written = true;
-  const bool read = each([&](const Row& row) {
-    append(buffer, row);
+  auto flushed = [&] {
     if (buffer.size() >= (1 << 16) - 512) {
       written = static_cast<bool>(out.write(buffer.data(), static_cast<std::streamsize>(buffer.size())));
       buffer.clear();
     }
     return written;
-  });
+  };
+  const bool read = fill(buffer, flushed);
   if (written) written = static_cast<bool>(out.write(buffer.data(), static_cast<std::streamsize>(buffer.size())));
   return read && written && static_cast<bool>(out.flush());
 }
@@ -291,28 +297,21 @@ bool WriteCsv(std::ostream& out, const char* header, Each each, Append append) {
 }  // namespace
 
 bool WriteTradesCsv(std::ostream& out, LedgerDb& db, const Filter& f) {
-  return WriteCsv<TradeRow>(
-      out, kTradeCsvHeader, [&](auto&& row) { return db.forEachTrade(f, row); }, AppendTradeCsv);
+  return WriteCsv(out, kTradeCsvHeader, [&](std::string& buffer, auto& written) {
+    return db.forEachTrade(f, [&](const TradeRow& t) { return AppendTradeCsv(buffer, t), written(); });
+  });
 }
 
 bool WriteRunsCsv(std::ostream& out, LedgerDb& db, const Filter& f) {
-  std::string buffer = kRunCsvHeader;
-  bool written = true;
-  const bool read = ForEachRun(db, f, [&](const SessionRow& s, const TradeRun& r) {
-    AppendRunCsv(buffer, s, r);
-    if (buffer.size() >= (1 << 16) - 512) {
-      written = static_cast<bool>(out.write(buffer.data(), static_cast<std::streamsize>(buffer.size())));
-      buffer.clear();
-    }
-    return written;
+  return WriteCsv(out, kRunCsvHeader, [&](std::string& buffer, auto& written) {
+    return ForEachRun(db, f, [&](const SessionRow& s, const TradeRun& r) { return AppendRunCsv(buffer, s, r), written(); });
   });
-  if (written) written = static_cast<bool>(out.write(buffer.data(), static_cast<std::streamsize>(buffer.size())));
-  return read && written && static_cast<bool>(out.flush());
 }
 
 bool WriteSessionsCsv(std::ostream& out, LedgerDb& db, const Filter& f) {
-  return WriteCsv<SessionRow>(
-      out, kSessionCsvHeader, [&](auto&& row) { return db.forEachSession(f, row); }, AppendSessionCsv);
+  return WriteCsv(out, kSessionCsvHeader, [&](std::string& buffer, auto& written) {
+    return db.forEachSession(f, [&](const SessionRow& s) { return AppendSessionCsv(buffer, s), written(); });
+  });
 }
 
 }  // namespace orbitra::ledger

@@ -128,13 +128,6 @@ void BindFilter(Stmt& s, const Filter& f) {
   s.bind(2, f.sinceMs);
 }
 
-const char* const kSessionColumns =
-    "SELECT id, pilot, start_ms, end_ms, cash_start, cash_end, trades, income, expenses, trade_profit, cargo_lost,"
-    " unknown_sales, play_ms FROM sessions";
-const char* const kTradeColumns =
-    "SELECT id, at_ms, pilot, kind, commodity, units, unit_price, local_price, value, profit, place, value_known"
-    " FROM trades";
-
 SessionRow ReadSession(const Stmt& s) {
   SessionRow r;
   r.id = s.i64(0);
@@ -168,6 +161,63 @@ TradeRow ReadTrade(const Stmt& s) {
   r.place = s.text(10);
   r.valueKnown = s.i64(11) != 0;
   return r;
+}
+
+// A table the ledger lists page by page and walks in time order: sessions by their start, trades
+// by their time.
+template <typename Row>
+struct Listing {
+  const char* table;
+  const char* columns;
+  const char* time;
+  Row (*read)(const Stmt&);
+};
+
+const Listing<SessionRow> kSessions{"sessions",
+                                    "id, pilot, start_ms, end_ms, cash_start, cash_end, trades, income, expenses,"
+                                    " trade_profit, cargo_lost, unknown_sales, play_ms",
+                                    "start_ms", ReadSession};
+const Listing<TradeRow> kTrades{
+    "trades", "id, at_ms, pilot, kind, commodity, units, unit_price, local_price, value, profit, place, value_known",
+    "at_ms", ReadTrade};
+
+// "SELECT columns FROM table WHERE filter ORDER BY time order, id order".
+template <typename Row>
+std::string SelectOrdered(const Listing<Row>& l, const Filter& f, const char* order) {
+  return std::string("SELECT ") + l.columns + " FROM " + l.table + Where(f, l.time) + " ORDER BY " + l.time + order +
+         ", id" + order;
+}
+
+template <typename Row>
+int64_t CountRows(sqlite3* db, const Listing<Row>& l, const Filter& f) {
+  if (!db) return 0;
+  Stmt s(db, std::string("SELECT COUNT(*) FROM ") + l.table + Where(f, l.time));
+  BindFilter(s, f);
+  return s.step() == SQLITE_ROW ? s.i64(0) : 0;
+}
+
+// The newest first, limit rows from offset.
+template <typename Row>
+std::vector<Row> PageOfRows(sqlite3* db, const Listing<Row>& l, const Filter& f, int64_t offset, int64_t limit) {
+  std::vector<Row> out;
+  if (!db) return out;
+  Stmt s(db, SelectOrdered(l, f, " DESC") + " LIMIT ?3 OFFSET ?4");
+  BindFilter(s, f);
+  s.bind(3, limit).bind(4, offset);
+  while (s.step() == SQLITE_ROW) out.push_back(l.read(s));
+  return out;
+}
+
+// The oldest first, until row returns false (true then) or the rows end (true unless reading failed).
+template <typename Row>
+bool EachRow(sqlite3* db, const Listing<Row>& l, const Filter& f, const std::function<bool(const Row&)>& row) {
+  if (!db) return false;
+  Stmt s(db, SelectOrdered(l, f, ""));
+  BindFilter(s, f);
+  int code;
+  while ((code = s.step()) == SQLITE_ROW)
+    if (!row(l.read(s))) return true;
+  return code == SQLITE_DONE;
 }
 
 // A path as a file: URI's path: percent-encoded where a URI would read it otherwise.
@@ -395,8 +445,6 @@ bool LedgerDb::openReadOnly(const std::string& path, std::string& error) {
   return true;
 }
 
-bool LedgerDb::isReadOnly() const { return fDb && sqlite3_db_readonly(fDb, "main") == 1; }
-
 int64_t LedgerDb::writeEvent(const EventRecord& e) {
   if (!fDb || !e.attribution) return 0;
   const Attribution& a = *e.attribution;
@@ -507,21 +555,10 @@ std::vector<std::string> LedgerDb::pilots() {
   return out;
 }
 
-int64_t LedgerDb::countSessions(const Filter& f) {
-  if (!fDb) return 0;
-  Stmt s(fDb, "SELECT COUNT(*) FROM sessions" + Where(f, "start_ms"));
-  BindFilter(s, f);
-  return s.step() == SQLITE_ROW ? s.i64(0) : 0;
-}
+int64_t LedgerDb::countSessions(const Filter& f) { return CountRows(fDb, kSessions, f); }
 
 std::vector<SessionRow> LedgerDb::sessions(const Filter& f, int64_t offset, int64_t limit) {
-  std::vector<SessionRow> out;
-  if (!fDb) return out;
-  Stmt s(fDb, kSessionColumns + Where(f, "start_ms") + " ORDER BY start_ms DESC, id DESC LIMIT ?3 OFFSET ?4");
-  BindFilter(s, f);
-  s.bind(3, limit).bind(4, offset);
-  while (s.step() == SQLITE_ROW) out.push_back(ReadSession(s));
-  return out;
+  return PageOfRows(fDb, kSessions, f, offset, limit);
 }
 
 std::optional<SessionRow> LedgerDb::latestSession(const Filter& f) {
@@ -530,41 +567,18 @@ std::optional<SessionRow> LedgerDb::latestSession(const Filter& f) {
   return rows.front();
 }
 
-int64_t LedgerDb::countTrades(const Filter& f) {
-  if (!fDb) return 0;
-  Stmt s(fDb, "SELECT COUNT(*) FROM trades" + Where(f, "at_ms"));
-  BindFilter(s, f);
-  return s.step() == SQLITE_ROW ? s.i64(0) : 0;
-}
+int64_t LedgerDb::countTrades(const Filter& f) { return CountRows(fDb, kTrades, f); }
 
 std::vector<TradeRow> LedgerDb::trades(const Filter& f, int64_t offset, int64_t limit) {
-  std::vector<TradeRow> out;
-  if (!fDb) return out;
-  Stmt s(fDb, kTradeColumns + Where(f, "at_ms") + " ORDER BY at_ms DESC, id DESC LIMIT ?3 OFFSET ?4");
-  BindFilter(s, f);
-  s.bind(3, limit).bind(4, offset);
-  while (s.step() == SQLITE_ROW) out.push_back(ReadTrade(s));
-  return out;
+  return PageOfRows(fDb, kTrades, f, offset, limit);
 }
 
 bool LedgerDb::forEachTrade(const Filter& f, const std::function<bool(const TradeRow&)>& row) {
-  if (!fDb) return false;
-  Stmt s(fDb, kTradeColumns + Where(f, "at_ms") + " ORDER BY at_ms, id");
-  BindFilter(s, f);
-  int code;
-  while ((code = s.step()) == SQLITE_ROW)
-    if (!row(ReadTrade(s))) return true;
-  return code == SQLITE_DONE;
+  return EachRow(fDb, kTrades, f, row);
 }
 
 bool LedgerDb::forEachSession(const Filter& f, const std::function<bool(const SessionRow&)>& row) {
-  if (!fDb) return false;
-  Stmt s(fDb, kSessionColumns + Where(f, "start_ms") + " ORDER BY start_ms, id");
-  BindFilter(s, f);
-  int code;
-  while ((code = s.step()) == SQLITE_ROW)
-    if (!row(ReadSession(s))) return true;
-  return code == SQLITE_DONE;
+  return EachRow(fDb, kSessions, f, row);
 }
 
 Period LedgerDb::period(const Filter& f, int64_t fromMs, int64_t toMs) {
@@ -674,17 +688,6 @@ std::vector<LedgerDb::DayFigures> LedgerDb::perDay(const Filter& f, const std::v
     }
     out.push_back(d);
   }
-  return out;
-}
-
-std::vector<std::pair<int64_t, int64_t>> LedgerDb::netPerDay(const Filter& f, int64_t fromMs, int offsetSeconds) {
-  std::vector<std::pair<int64_t, int64_t>> out;
-  if (!fDb) return out;
-  Stmt s(fDb, "SELECT (at_ms / 1000 + ?3) / 86400 AS day, SUM(cash_after - cash_before) FROM events" +
-                  Where(f, "at_ms") + " GROUP BY day ORDER BY day");
-  BindFilter(s, Filter{f.pilot, fromMs});
-  s.bind(3, static_cast<int64_t>(offsetSeconds));
-  while (s.step() == SQLITE_ROW) out.emplace_back((s.i64(0) * 86400 - offsetSeconds) * 1000, s.i64(1));
   return out;
 }
 

@@ -122,7 +122,6 @@ class LedgerDb {
   // leaves no file behind: a ledger without a write-ahead log (no Orbitra writing it) is read as
   // an immutable file, and so is one whose journal files cannot be made (read-only media).
   bool openReadOnly(const std::string& path, std::string& error);
-  bool isReadOnly() const;
   bool isOpen() const { return fDb != nullptr; }
   void close();
   sqlite3* handle() const { return fDb; }
@@ -150,9 +149,6 @@ class LedgerDb {
   Period period(const Filter& f, int64_t fromMs, int64_t toMs);
   // The trade runs of a session, by the start of each.
   std::vector<TradeRun> tradeRuns(const SessionRow& session);
-  // Net per day from fromMs on: (day start in ms UTC, net); days are shifted by offsetSeconds (the
-  // local time's distance from UTC), and only days with changes are given.
-  std::vector<std::pair<int64_t, int64_t>> netPerDay(const Filter& f, int64_t fromMs, int offsetSeconds);
   // Net and profit of each of the days given by their bounds (ms UTC, each day's own start, the
   // last bound the end of the last day): local days, each with its own offset from UTC.
   struct DayFigures {

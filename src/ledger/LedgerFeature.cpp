@@ -3,6 +3,7 @@
 #include "backup/Retention.h"
 #include "config/uBigIni.h"
 #include "gamedata/uGameData.h"
+#include "gamedata/uStringUtils.h"
 #include "ledger/LedgerWindow.h"
 #include "resources/ImageLists.h"
 
@@ -18,17 +19,11 @@ namespace orbitra {
 
 namespace {
 
-std::string upper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
-
 bool sameCashAndHold(const ledger::Snapshot& s, const rData& d) {
   if (s.cash != d.Player.Cash) return false;
   for (size_t i = 0; i < s.bays.size(); ++i) {
     const rBay& b = d.Cargo.Bays[i];
-    if (s.bays[i].count != b.Count || s.bays[i].code.size() != b.Code.size() || s.bays[i].code != upper(b.Code))
+    if (s.bays[i].count != b.Count || s.bays[i].code.size() != b.Code.size() || s.bays[i].code != UpperCase(b.Code))
       return false;
   }
   return true;
@@ -44,12 +39,12 @@ ledger::Snapshot snapshotOf(const PollOutcome& o) {
   s.cash = d.Player.Cash;
   for (size_t i = 0; i < s.bays.size(); ++i) {
     const rBay& b = d.Cargo.Bays[i];
-    if (!b.Code.empty() && b.Count > 0) s.bays[i] = ledger::Bay{upper(b.Code), b.Count};
+    if (!b.Code.empty() && b.Count > 0) s.bays[i] = ledger::Bay{UpperCase(b.Code), b.Count};
   }
   // The price the game's own lists show for each code: the first slot that holds it.
   for (const int slot : CommodityPriceSlotOrder) {
     const rCommodity& c = d.Economy.Prices.Items[static_cast<size_t>(slot)];
-    if (!c.Code.empty()) s.localPrices.emplace(upper(c.Code), c.Price);
+    if (!c.Code.empty()) s.localPrices.emplace(UpperCase(c.Code), c.Price);
   }
   const rPos& p = d.Player.Pos;
   s.sector = Utf8FromGame(p.Line19);

@@ -5,6 +5,7 @@
 #include "platform/Platform.h"
 #include "resources/ImageLists.h"
 #include "widgets/OrbitraStyle.h"
+#include "widgets/PageParts.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -42,21 +43,14 @@ QChart* makeChart(const QString& title) {
   auto* chart = new QChart;
   chart->setTitle(title);
   chart->setTitleBrush(Qt::white);
-  chart->setBackgroundBrush(kOrbitraColour);
-  chart->setPlotAreaBackgroundBrush(kOrbitraColour);
-  chart->setPlotAreaBackgroundVisible(true);
-  chart->legend()->hide();
-  chart->setMargins(QMargins(2, 2, 2, 2));
-  chart->setBackgroundRoundness(0);
+  StyleChart(chart);
   return chart;
 }
 
 QChartView* makeChartView(QChart* chart, const char* name, QWidget* parent) {
   auto* view = new QChartView(chart, parent);
   view->setObjectName(QString::fromLatin1(name));
-  view->setRenderHint(QPainter::Antialiasing, true);
-  view->setBackgroundBrush(kOrbitraColour);
-  view->setFrameShape(QFrame::NoFrame);
+  StyleChartView(view);
   return view;
 }
 

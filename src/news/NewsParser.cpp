@@ -1,5 +1,7 @@
 #include "news/NewsParser.h"
 
+#include "gamedata/uStringUtils.h"
+
 #include <new>
 #include <stdexcept>
 #include <utility>
@@ -9,7 +11,6 @@ namespace orbitra {
 namespace {
 
 inline bool isBlank(unsigned char c) { return c <= 0x20; }
-inline char upperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool isBlankLine(const std::string& line) {
   for (const char c : line)
@@ -36,7 +37,7 @@ void removeAll(std::string& text, const std::string& find) {
   if (m == 0 || text.size() < m) return;
 
   std::string pattern(m, '\0');
-  for (size_t i = 0; i < m; ++i) pattern[i] = upperAscii(find[i]);
+  for (size_t i = 0; i < m; ++i) pattern[i] = UpperAscii(find[i]);
   // border[i]: length of the longest proper prefix of pattern[0..i] that is also its suffix.
   std::vector<size_t> border(m, 0);
   for (size_t i = 1, k = 0; i < m; ++i) {
@@ -51,7 +52,7 @@ void removeAll(std::string& text, const std::string& find) {
   size_t matched = 0;
   for (size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
-    const char u = upperAscii(c);
+    const char u = UpperAscii(c);
     text[out++] = c;
     while (matched > 0 && u != pattern[matched]) matched = border[matched - 1];
     if (u == pattern[matched]) ++matched;

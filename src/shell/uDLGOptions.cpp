@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -84,6 +85,7 @@ TfrmDLGOptions::TfrmDLGOptions(Platform& platform, QWidget* parent, std::vector<
   sbUpdateSpeed->setSingleStep(1);
   sbUpdateSpeed->setPageStep(10);  // the large change; Qt's page step is also the thumb's share
   sbUpdateSpeed->setProperty("pageSize", 100);
+  fSpinControls.emplace_back(CfgKey::UpdateSpeed, seUpdateSpeed);
   addRow(0, QStringLiteral("Read Update (m/s) : "), {seUpdateSpeed, sbUpdateSpeed});
   chkUpdateEnabled = addCheckRow(0, QStringLiteral("Read Enable : "), "chkUpdateEnabled",
                                  QStringLiteral("Enable reading game information ? "), CfgKey::ReadEnable);
@@ -460,16 +462,28 @@ void TfrmDLGOptions::btnPlayAlertClick(int alert) {
 }
 
 void TfrmDLGOptions::LoadSettings(const ConfigValues& values) {
-  seUpdateSpeed->setValue(values.integer(CfgKey::UpdateSpeed));
+  fLoaded = values;
+  for (const auto& [key, spin] : fSpinControls) {
+    // Filling the box is not the user's change: the scroll bar beside it stays where it is.
+    const QSignalBlocker quiet(spin);
+    spin->setValue(values.integer(key));
+  }
   for (const auto& [key, box] : fCheckControls) box->setChecked(values.boolean(key));
   for (const auto& [key, edit] : fTextControls) edit->setText(fromStdPath(values.text(key)));
 }
 
 ConfigValues TfrmDLGOptions::Settings() const {
   ConfigValues values;
-  values.set(CfgKey::UpdateSpeed, static_cast<int32_t>(seUpdateSpeed->value()));
+  for (const auto& [key, spin] : fSpinControls) values.set(key, static_cast<int32_t>(spin->value()));
   for (const auto& [key, box] : fCheckControls) values.set(key, box->isChecked());
-  for (const auto& [key, edit] : fTextControls) values.set(key, toStdPath(edit->text()));
+  for (const auto& [key, edit] : fTextControls) {
+    // A text left as it was shown keeps the bytes it was read with: a path in another encoding
+    // (a Latin-1 folder name carried over from Windows) shows with a replacement character and
+    // would otherwise be written back with it.
+    const std::string loaded = fLoaded.text(key);
+    const bool unchanged = fLoaded.has(key) && edit->text() == fromStdPath(loaded);
+    values.set(key, unchanged ? loaded : toStdPath(edit->text()));
+  }
   return values;
 }
 

@@ -101,6 +101,8 @@ class TfrmDLGOptions : public QDialog {
   // The controls that carry a key, in the order they were made.
   std::vector<std::pair<CfgKey, QLineEdit*>> fTextControls;
   std::vector<std::pair<CfgKey, QCheckBox*>> fCheckControls;
+  std::vector<std::pair<CfgKey, QSpinBox*>> fSpinControls;
+  ConfigValues fLoaded;  // what LoadSettings showed, in stored form
 };
 
 }  // namespace orbitra

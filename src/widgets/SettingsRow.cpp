@@ -1,6 +1,7 @@
 #include "widgets/SettingsRow.h"
 
 #include "widgets/OrbitraStyle.h"
+#include "widgets/PageParts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -59,12 +60,7 @@ QWidget* SettingsRow(const QString& label, std::initializer_list<QWidget*> contr
 }
 
 QVBoxLayout* SettingsPageLayout(QWidget* page, const QString& objectName, const QString& caption) {
-  page->setObjectName(objectName);
-  auto* layout = new QVBoxLayout(page);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(2);
-  layout->addWidget(new HeadingBar(caption));
-  return layout;
+  return HeadedPageLayout(page, objectName, caption, 2);
 }
 
 }  // namespace orbitra

@@ -4,6 +4,7 @@
 #include "shell/FormHelpers.h"
 #include "widgets/ListIcons.h"
 #include "widgets/OrbitraStyle.h"
+#include "widgets/PageParts.h"
 #include "window/GameText.h"
 #include "window/ReportList.h"
 
@@ -44,11 +45,7 @@ void setBar(QProgressBar* bar, int64_t maximum, int64_t position) {
 }
 
 CargoPage::CargoPage(QWidget* parent) : QWidget(parent) {
-  setObjectName(QStringLiteral("pgCargo"));
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  layout->addWidget(new HeadingBar(QStringLiteral("Cargo"), this));
+  QVBoxLayout* layout = HeadedPageLayout(this, QStringLiteral("pgCargo"), QStringLiteral("Cargo"));
 
   auto* strip = new QWidget(this);
   strip->setObjectName(QStringLiteral("pnlCargoSummary"));

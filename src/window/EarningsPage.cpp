@@ -4,8 +4,9 @@
 #include "resources/ImageLists.h"
 #include "widgets/ListIcons.h"
 #include "widgets/OrbitraStyle.h"
+#include "widgets/PageParts.h"
 #include "window/CargoPage.h"
-#include "window/ReportList.h"
+#include "window/LogList.h"
 
 #include <QBarSeries>
 #include <QBarSet>
@@ -37,19 +38,10 @@ int32_t add32(int32_t a, int32_t b) {
 }  // namespace
 
 EarningsPage::EarningsPage(QWidget* parent) : QWidget(parent) {
-  setObjectName(QStringLiteral("pgEarnLosses"));
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(2);
-  layout->addWidget(new HeadingBar(QStringLiteral("Earnings and Losses"), this));
+  QVBoxLayout* layout = HeadedPageLayout(this, QStringLiteral("pgEarnLosses"), QStringLiteral("Earnings and Losses"), 2);
 
   fChart = new QChart;
-  fChart->setBackgroundBrush(kOrbitraColour);
-  fChart->setPlotAreaBackgroundBrush(kOrbitraColour);
-  fChart->setPlotAreaBackgroundVisible(true);
-  fChart->legend()->hide();
-  fChart->setMargins(QMargins(2, 2, 2, 2));
-  fChart->setBackgroundRoundness(0);
+  StyleChart(fChart);
   // Bar i stands at x = i - 1. Numbering every one of the 51 bars would not fit under them (each
   // label would be elided to "..."), so the axis names bar 1 and every fifth.
   fAxisX = new QCategoryAxis(fChart);
@@ -73,10 +65,8 @@ EarningsPage::EarningsPage(QWidget* parent) : QWidget(parent) {
   designed->attachAxis(fAxisY);
   fChartView = new QChartView(fChart, this);
   fChartView->setObjectName(QStringLiteral("chrtMain"));
-  fChartView->setRenderHint(QPainter::Antialiasing, true);
+  StyleChartView(fChartView);
   fChartView->setRubberBand(QChartView::NoRubberBand);
-  fChartView->setBackgroundBrush(kOrbitraColour);
-  fChartView->setFrameShape(QFrame::NoFrame);
   fChartView->setFixedHeight(200);
   layout->addWidget(fChartView);
 
@@ -122,7 +112,7 @@ EarningsPage::EarningsPage(QWidget* parent) : QWidget(parent) {
   // Enter and leaving the editor both end the editing.
   connect(fGoalEdit, &QSpinBox::editingFinished, this, &EarningsPage::seCashGoalEditingDone);
 
-  fLog = new ReportList(QStringLiteral("lvCashLog"), this);
+  fLog = new LogList(QStringLiteral("lvCashLog"), this);
   fLog->setColumns({{QStringLiteral("Time Stamp"), 150},
                     {QStringLiteral("Cash"), 250, Qt::AlignHCenter},
                     {QStringLiteral("Loss/Gain"), 150},

@@ -21,7 +21,7 @@ class QValueAxis;
 
 namespace orbitra {
 
-class ReportList;
+class LogList;
 
 class EarningsPage : public QWidget {
   Q_OBJECT
@@ -32,7 +32,7 @@ class EarningsPage : public QWidget {
   explicit EarningsPage(QWidget* parent = nullptr);
   void setGoalEdited(GoalEdited handler) { fGoalEdited = std::move(handler); }
 
-  ReportList* lvCashLog() const { return fLog; }
+  LogList* lvCashLog() const { return fLog; }
   QChartView* chrtMain() const { return fChartView; }
   QSpinBox* seCashGoal() const { return fGoalEdit; }
 
@@ -61,7 +61,7 @@ class EarningsPage : public QWidget {
   QLabel* fTopCash = nullptr;
   QSpinBox* fGoalEdit = nullptr;
   QProgressBar* fGoalBar = nullptr;
-  ReportList* fLog = nullptr;
+  LogList* fLog = nullptr;  // never trimmed: a row for every change of the cash seen
 };
 
 }  // namespace orbitra

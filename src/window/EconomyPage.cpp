@@ -4,6 +4,7 @@
 #include "resources/ImageLists.h"
 #include "widgets/ListIcons.h"
 #include "widgets/OrbitraStyle.h"
+#include "widgets/PageParts.h"
 #include "window/GameText.h"
 #include "window/ReportList.h"
 
@@ -12,11 +13,7 @@
 namespace orbitra {
 
 EconomyPage::EconomyPage(QWidget* parent) : QWidget(parent) {
-  setObjectName(QStringLiteral("pgEconomy"));
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  layout->addWidget(new HeadingBar(QStringLiteral("Economy"), this));
+  QVBoxLayout* layout = HeadedPageLayout(this, QStringLiteral("pgEconomy"), QStringLiteral("Economy"));
   fList = new ReportList(QStringLiteral("lvEcon"), this);
   fList->setColumns({{QStringLiteral("Commodity"), 200},
                      {QStringLiteral("Price"), 125, Qt::AlignHCenter},

@@ -1,7 +1,9 @@
 #include "window/ListHeadings.h"
 
 #include "widgets/OrbitraStyle.h"
+#include "window/GridDelegate.h"
 
+#include <QAbstractItemView>
 #include <QHeaderView>
 #include <QStyle>
 #include <QStyleFactory>
@@ -24,6 +26,27 @@ void applyOrbitraHeader(QHeaderView* header) {
       header->setStyle(fusion);
     }
   }
+}
+
+void applyOrbitraListLook(QAbstractItemView* view) {
+  view->setFrameShape(QFrame::NoFrame);
+  view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  view->setSelectionMode(QAbstractItemView::SingleSelection);
+  view->setSelectionBehavior(QAbstractItemView::SelectRows);
+  view->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  view->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  view->setItemDelegate(new GridDelegate(QColor(255, 255, 255, 60), view));
+  view->setIconSize(QSize(22, 22));
+
+  applyOrbitraPalette(view);
+  QPalette p = view->palette();
+  // The selection looks the same whether or not the list has the focus.
+  for (auto role : {QPalette::Highlight, QPalette::HighlightedText})
+    p.setColor(QPalette::Inactive, role, p.color(QPalette::Active, role));
+  view->setPalette(p);
+  QFont f = view->font();
+  f.setPixelSize(13);
+  view->setFont(f);
 }
 
 }  // namespace orbitra

@@ -4,6 +4,7 @@
 #include "resources/ImageLists.h"
 #include "shell/FormHelpers.h"
 #include "widgets/OrbitraStyle.h"
+#include "widgets/PageParts.h"
 #include "window/PageToolBar.h"
 #include "window/ReportList.h"
 
@@ -28,11 +29,7 @@ void addGap(QToolBar* bar) {
 }  // namespace
 
 NavigationPage::NavigationPage(Platform& platform, QWidget* parent) : QWidget(parent), fPlatform(platform) {
-  setObjectName(QStringLiteral("pgNavigation"));
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  layout->addWidget(new HeadingBar(QStringLiteral("Astro-Navigation"), this));
+  QVBoxLayout* layout = HeadedPageLayout(this, QStringLiteral("pgNavigation"), QStringLiteral("Astro-Navigation"));
 
   fToolBar = createPageToolBar(this, QStringLiteral("tbNavigation"));
   // A hint may break its lines with CR/LF pairs; the tool tip shows each pair as one line break.

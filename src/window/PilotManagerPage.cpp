@@ -4,6 +4,7 @@
 #include "resources/ImageLists.h"
 #include "widgets/ListIcons.h"
 #include "widgets/OrbitraStyle.h"
+#include "widgets/PageParts.h"
 #include "window/GameText.h"
 #include "window/PageToolBar.h"
 #include "window/ReportList.h"
@@ -61,11 +62,7 @@ int32_t StrToIntOrThrow(const QString& text) {
 
 PilotManagerPage::PilotManagerPage(Platform& platform, ProfileFolder profileFolder, DataSource data, QWidget* parent)
     : QWidget(parent), fPlatform(platform), fProfileFolder(std::move(profileFolder)), fData(std::move(data)) {
-  setObjectName(QStringLiteral("pgPilotManager"));
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  layout->addWidget(new HeadingBar(QStringLiteral("Pilot Manager"), this));
+  QVBoxLayout* layout = HeadedPageLayout(this, QStringLiteral("pgPilotManager"), QStringLiteral("Pilot Manager"));
 
   fToolBar = createPageToolBar(this, QStringLiteral("tbBackups1"));
   QToolButton* refreshButton =

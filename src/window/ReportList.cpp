@@ -1,7 +1,5 @@
 #include "window/ReportList.h"
 
-#include "widgets/OrbitraStyle.h"
-#include "window/GridDelegate.h"
 #include "window/ListHeadings.h"
 
 #include <QHeaderView>
@@ -16,24 +14,7 @@ ReportList::ReportList(const QString& objectName, QWidget* parent) : QTreeWidget
   setItemsExpandable(false);
   setUniformRowHeights(true);
   setAllColumnsShowFocus(true);
-  setFrameShape(QFrame::NoFrame);
-  setEditTriggers(QAbstractItemView::NoEditTriggers);
-  setSelectionMode(QAbstractItemView::SingleSelection);
-  setSelectionBehavior(QAbstractItemView::SelectRows);
-  setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  setItemDelegate(new GridDelegate(QColor(255, 255, 255, 60), this));
-  setIconSize(QSize(22, 22));
-
-  applyOrbitraPalette(this);
-  QPalette p = palette();
-  // The selection looks the same whether or not the list has the focus.
-  for (auto role : {QPalette::Highlight, QPalette::HighlightedText})
-    p.setColor(QPalette::Inactive, role, p.color(QPalette::Active, role));
-  setPalette(p);
-  QFont f = font();
-  f.setPixelSize(13);
-  setFont(f);
+  applyOrbitraListLook(this);
 
   applyOrbitraHeader(header());
   header()->setSectionsClickable(true);

@@ -419,10 +419,7 @@ class TestLedger : public QObject {
     QCOMPARE(s[0].trades, 0);
     QVERIFY(!s[0].netPerHour());  // one change has no duration
 
-    const auto days = db.netPerDay(Filter{}, kDay0 - 86400000, 0);
-    QCOMPARE(days.size(), size_t(2));
-    QCOMPARE(days[0], std::make_pair(kDay0 - 86400000, int64_t{-1000}));
-    QCOMPARE(days[1], std::make_pair(kDay0, int64_t{4000}));
+    QCOMPARE(db.period(Filter{}, kDay0 - 86400000, kDay0).net, -1000);  // the purchase before midnight
     const Period today = db.period(Filter{}, kDay0, kDay0 + 86400000);
     QCOMPARE(today.net, 4000);
     QCOMPARE(today.profit, 2000);  // the sale's, not the bounty

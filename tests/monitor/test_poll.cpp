@@ -12,6 +12,7 @@
 #include "window/EarningsPage.h"
 #include "window/EconomyPage.h"
 #include "window/PilotManagerPage.h"
+#include "window/LogList.h"
 #include "window/ReportList.h"
 #include "window/uOrbitra.h"
 
@@ -95,6 +96,12 @@ struct Fixture {
 QStringList rowTexts(QTreeWidgetItem* item, int columns) {
   QStringList out;
   for (int i = 0; i < columns; ++i) out << item->text(i);
+  return out;
+}
+
+QStringList rowTexts(const LogList* list, int row, int columns) {
+  QStringList out;
+  for (int i = 0; i < columns; ++i) out << list->text(row, i);
   return out;
 }
 
@@ -226,7 +233,7 @@ class TestPoll : public QObject {
     Fixture f;
     f.form->fCash.fCashHistory[10] = 900;
     f.poll(SaveData().cash(1000));
-    ReportList* log = f.list("lvCashLog");
+    auto* log = f.find<LogList>("lvCashLog");
     QCOMPARE(log->rowCount(), 0);  // the baseline is not a change
     QCOMPARE(f.text("stCash"), QStringLiteral("Cash : 1,000"));
     QCOMPARE(f.text("stTopCash"), QStringLiteral("Top Cash This Session : 1,000"));
@@ -241,10 +248,10 @@ class TestPoll : public QObject {
     f.poll(SaveData().cash(1200));
     f.poll(SaveData().cash(1200));  // no change: no row, no redraw
     QCOMPARE(log->rowCount(), 2);
-    QCOMPARE(rowTexts(log->row(0), 4), (QStringList{"12:00:09", "1,200", "Loss", "300"}));
-    QCOMPARE(rowTexts(log->row(1), 4), (QStringList{"12:00:05", "1,500", "Gain", "500"}));
+    QCOMPARE(rowTexts(log, 0, 4), (QStringList{"12:00:09", "1,200", "Loss", "300"}));
+    QCOMPARE(rowTexts(log, 1, 4), (QStringList{"12:00:05", "1,500", "Gain", "500"}));
     QCOMPARE(log->selectedRow(), 0);
-    QVERIFY(!log->row(0)->icon(0).isNull());
+    QVERIFY(!log->icon(0).isNull());
     QCOMPARE(f.text("stTopCash"), QStringLiteral("Top Cash This Session : 1,500"));
     const auto& h = f.form->fCash.fCashHistory;
     QCOMPARE((std::vector<int64_t>{h[48], h[49], h[50]}), (std::vector<int64_t>{1000, 1500, 1200}));

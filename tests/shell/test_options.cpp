@@ -261,9 +261,9 @@ class TestOptions : public QObject {
     values.set(CfgKey::UpdateSpeed, int32_t(1750));
     d.LoadSettings(values);
     QCOMPARE(se->value(), 1750);
-    QCOMPARE(sb->value(), 1750);  // the bar shows the loaded value too
+    QCOMPARE(sb->value(), 500);  // filling the box does not move the bar
     sb->triggerAction(QAbstractSlider::SliderPageStepAdd);
-    QCOMPARE(se->value(), 1760);
+    QCOMPARE(se->value(), 510);
     se->setValue(9000);
     QCOMPARE(sb->value(), 9000);
     values.set(CfgKey::UpdateSpeed, int32_t(20000));  // outside the range the dialog offers
@@ -506,6 +506,27 @@ class TestOptions : public QObject {
     // One change rewrites it.
     f.runDialog(true, [](TfrmDLGOptions* d) { child<QCheckBox>(d, "chkLogging")->setChecked(false); });
     QVERIFY(!f.isOld(f.cfg()));
+  }
+
+  // A path read in another encoding than the system's (a Latin-1 folder name carried over from
+  // Windows) is shown with a replacement character; OK without touching it keeps its bytes.
+  void okKeepsTheBytesOfUnchangedTexts() {
+    Fixture f;
+    QDir().mkpath(f.data());
+    const QByteArray profile = "LegacyProfile=/games/Zo\xEB/\r\n";
+    const QByteArray game = "Legacy=/games/Zo\xEB/els.exe\r\n";
+    QVERIFY(writeAll(f.cfg(), "[Games]\r\n" + game + "[Directories]\r\n" + profile));
+    f.start();
+    f.runDialog(true, [](TfrmDLGOptions* d) { QVERIFY(text(d, "deProfileDir").contains(QChar(0xFFFD))); });
+    const QByteArray written = readAll(f.cfg());
+    QVERIFY2(written.contains(profile), written.constData());
+    QVERIFY2(written.contains(game), written.constData());
+    // A text the user changed is written as typed.
+    f.runDialog(true, [](TfrmDLGOptions* d) {
+      child<QLineEdit>(d, "deProfileDir")->setText(QStringLiteral("/games/Zo\u00EB/"));
+    });
+    QVERIFY(readAll(f.cfg()).contains("LegacyProfile=/games/Zo\xC3\xAB/\r\n"));
+    QVERIFY(readAll(f.cfg()).contains(game));
   }
 
   void pollingIntervalFollowsTheSetting_data() {

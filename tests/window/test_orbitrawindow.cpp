@@ -7,6 +7,7 @@
 #include "config/uBigIni.h"
 #include "shell/OrbitraApplication.h"
 #include "shell/uMain.h"
+#include "window/LogList.h"
 #include "window/NavigationPage.h"
 #include "window/PilotManagerPage.h"
 #include "window/ReportList.h"
@@ -46,6 +47,52 @@ QStringList column(const ReportList* list, int c) {
   return out;
 }
 
+QStringList column(const LogList* list, int c) {
+  QStringList out;
+  for (int i = 0; i < list->rowCount(); ++i) out << list->text(i, c);
+  return out;
+}
+
+QHeaderView* headerOf(ReportList* list) { return list->header(); }
+QHeaderView* headerOf(LogList* list) { return list->horizontalHeader(); }
+int alignmentOf(ReportList* list, int row, int c) { return list->row(row)->textAlignment(c); }
+int alignmentOf(LogList* list, int row, int c) {
+  return list->model()->index(row, c).data(Qt::TextAlignmentRole).toInt();
+}
+QString selectedText(ReportList* list) { return list->selectedItems().value(0)->text(0); }
+QString selectedText(LogList* list) { return list->text(list->selectedRow(), 0); }
+
+// Both kinds of list sort alike: once per heading click, a second click on the same heading
+// reverses, the selection goes along, and rows added later are not sorted in.
+template <typename List>
+void sortsOnceAndReverses() {
+  List list(QStringLiteral("lvTest"));
+  list.setColumns({{QStringLiteral("Name"), 100}, {QStringLiteral("Date"), 100, Qt::AlignHCenter}});
+  list.addRow(QStringLiteral("wren"), {QStringLiteral("2")});
+  list.addRow(QStringLiteral("Kestrel"), {QStringLiteral("3")});
+  list.addRow(QStringLiteral("Avery"), {QStringLiteral("1")});
+  QCOMPARE(column(&list, 0), (QStringList{"wren", "Kestrel", "Avery"}));  // added order
+  QVERIFY(headerOf(&list)->isSortIndicatorShown());
+  QCOMPARE(alignmentOf(&list, 0, 1) & Qt::AlignHorizontal_Mask, int(Qt::AlignHCenter));
+  list.selectRow(1);  // Kestrel
+
+  list.headingClicked(1);
+  QCOMPARE(column(&list, 0), (QStringList{"Avery", "wren", "Kestrel"}));
+  QCOMPARE(headerOf(&list)->sortIndicatorSection(), 1);
+  QCOMPARE(headerOf(&list)->sortIndicatorOrder(), Qt::AscendingOrder);
+  QCOMPARE(selectedText(&list), QStringLiteral("Kestrel"));  // the selection goes along
+  list.headingClicked(1);
+  QCOMPARE(column(&list, 0), (QStringList{"Kestrel", "wren", "Avery"}));
+  QCOMPARE(headerOf(&list)->sortIndicatorOrder(), Qt::DescendingOrder);
+  list.headingClicked(0);  // another heading: ascending again, letter case ignored
+  QCOMPARE(column(&list, 0), (QStringList{"Avery", "Kestrel", "wren"}));
+  QCOMPARE(selectedText(&list), QStringLiteral("Kestrel"));
+
+  list.addRow(QStringLiteral("Bo"));  // not sorted in
+  list.insertRow(0, QStringLiteral("Zed"));
+  QCOMPARE(column(&list, 0), (QStringList{"Zed", "Avery", "Kestrel", "wren", "Bo"}));
+}
+
 }  // namespace
 
 class TestOrbitraWindow : public QObject {
@@ -79,31 +126,17 @@ class TestOrbitraWindow : public QObject {
     }
   }
 
+  void listSortsOnceAndReversesOnTheSameHeading_data() {
+    QTest::addColumn<bool>("log");
+    QTest::newRow("report list") << false;
+    QTest::newRow("log list") << true;
+  }
   void listSortsOnceAndReversesOnTheSameHeading() {
-    ReportList list(QStringLiteral("lvTest"));
-    list.setColumns({{QStringLiteral("Name"), 100}, {QStringLiteral("Date"), 100, Qt::AlignHCenter}});
-    list.addRow(QStringLiteral("wren"), {QStringLiteral("2")});
-    list.addRow(QStringLiteral("Kestrel"), {QStringLiteral("3")});
-    list.addRow(QStringLiteral("Avery"), {QStringLiteral("1")});
-    QCOMPARE(column(&list, 0), (QStringList{"wren", "Kestrel", "Avery"}));  // added order
-    QVERIFY(list.header()->isSortIndicatorShown());
-    QCOMPARE(list.row(0)->textAlignment(1) & Qt::AlignHorizontal_Mask, int(Qt::AlignHCenter));
-    list.selectRow(1);  // Kestrel
-
-    list.headingClicked(1);
-    QCOMPARE(column(&list, 0), (QStringList{"Avery", "wren", "Kestrel"}));
-    QCOMPARE(list.header()->sortIndicatorSection(), 1);
-    QCOMPARE(list.header()->sortIndicatorOrder(), Qt::AscendingOrder);
-    QCOMPARE(list.selectedItems().value(0)->text(0), QStringLiteral("Kestrel"));  // the selection goes along
-    list.headingClicked(1);
-    QCOMPARE(column(&list, 0), (QStringList{"Kestrel", "wren", "Avery"}));
-    QCOMPARE(list.header()->sortIndicatorOrder(), Qt::DescendingOrder);
-    list.headingClicked(0);  // another heading: ascending again, letter case ignored
-    QCOMPARE(column(&list, 0), (QStringList{"Avery", "Kestrel", "wren"}));
-
-    list.addRow(QStringLiteral("Bo"));  // not sorted in
-    list.insertRow(0, QStringLiteral("Zed"));
-    QCOMPARE(column(&list, 0), (QStringList{"Zed", "Avery", "Kestrel", "wren", "Bo"}));
+    QFETCH(bool, log);
+    if (log)
+      sortsOnceAndReverses<LogList>();
+    else
+      sortsOnceAndReverses<ReportList>();
   }
 
   void cargoListKeepsBayOrder() {
@@ -112,13 +145,15 @@ class TestOrbitraWindow : public QObject {
     auto* cargo = form->frmOrbitra()->findChild<ReportList*>(QStringLiteral("lvCargo"));
     QVERIFY(!cargo->isSortable());
     QVERIFY(!cargo->header()->isSortIndicatorShown());
-    for (const char* name : {"lvEcon", "lvPilots", "lvNavigation", "lvCashLog"}) {
-      auto* l = form->frmOrbitra()->findChild<ReportList*>(QString::fromLatin1(name));
+    auto sortableList = [](auto* l, const char* name) {
       QVERIFY2(l && l->isSortable() && l->sortColumnIndex() == 0, name);
       QCOMPARE(l->font().pixelSize(), 13);
       QCOMPARE(l->editTriggers(), QAbstractItemView::NoEditTriggers);
       QCOMPARE(l->selectionBehavior(), QAbstractItemView::SelectRows);
-    }
+    };
+    for (const char* name : {"lvEcon", "lvPilots", "lvNavigation"})
+      sortableList(form->frmOrbitra()->findChild<ReportList*>(QString::fromLatin1(name)), name);
+    sortableList(form->frmOrbitra()->findChild<LogList*>(QStringLiteral("lvCashLog")), "lvCashLog");
   }
 
   void pilotListAndSelection() {
