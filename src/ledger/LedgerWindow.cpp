@@ -2,6 +2,7 @@
 
 #include "gamedata/uGameData.h"
 #include "ledger/LedgerCsv.h"
+#include "ledger/LedgerSummary.h"
 #include "platform/Platform.h"
 #include "resources/ImageLists.h"
 #include "widgets/OrbitraStyle.h"
@@ -251,15 +252,8 @@ void LedgerWindow::showRuns(const std::optional<ledger::SessionRow>& session) {
   }
 }
 
-LedgerSummary SummarizeLedger(ledger::LedgerDb& db, const ledger::Filter& filter, const QDateTime& now) {
-  const int64_t nowMs = now.toMSecsSinceEpoch();
-  const int64_t dayStart = now.date().startOfDay().toMSecsSinceEpoch();
-  const int64_t weekStart = now.date().addDays(1 - now.date().dayOfWeek()).startOfDay().toMSecsSinceEpoch();
-  return {db.period(filter, dayStart, nowMs + 1), db.period(filter, weekStart, nowMs + 1), db.latestSession(filter)};
-}
-
 void LedgerWindow::refreshSummary() {
-  const LedgerSummary summary = SummarizeLedger(fDb, filter(), fPlatform.now());
+  const ledger::Summary summary = ledger::Summarize(fDb, filter(), fPlatform.now().toMSecsSinceEpoch());
   const auto period = [](const QString& caption, const ledger::Period& p) {
     return summaryText(caption, p.profit, p.profitPerHour(), p.net);
   };
@@ -326,7 +320,7 @@ void LedgerWindow::refreshCharts() {
   profitLine->attachAxis(dayAxis);
   profitLine->attachAxis(valueAxis);
 
-  // Profit by commodity: the sales whose cost the ledger knows.
+  // Profit by commodity: the sales whose cost the ledger knows, less the cargo lost.
   fCommodityChart->removeAllSeries();
   for (QAbstractAxis* a : fCommodityChart->axes()) fCommodityChart->removeAxis(a), delete a;
   auto* profits = new QBarSet(QStringLiteral("Profit"));
