@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QHorizontalBarSeries>
@@ -38,6 +39,14 @@ namespace orbitra {
 namespace {
 
 constexpr int64_t kDayMs = 86400000;
+
+// A label whose text wraps to the width it is given and asks for none of its own: a figure of
+// billions or a pilot's long name makes it taller, never the window wider than a laptop's screen.
+class WrappingLabel : public QLabel {
+ public:
+  explicit WrappingLabel(QWidget* parent) : QLabel(parent) { setWordWrap(true); }
+  QSize minimumSizeHint() const override { return QSize(0, QLabel::minimumSizeHint().height()); }
+};
 
 QChart* makeChart(const QString& title) {
   auto* chart = new QChart;
@@ -105,6 +114,9 @@ LedgerWindow::LedgerWindow(ledger::LedgerDb& db, Platform& platform, QWidget* pa
   bar->addWidget(new QLabel(QStringLiteral("Pilot:"), this));
   fPilot = new QComboBox(this);
   fPilot->setObjectName(QStringLiteral("cbLedgerPilot"));
+  // As wide as a usual name, whatever names the ledger holds (a longer one is cut in the box).
+  fPilot->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  fPilot->setMinimumContentsLength(20);
   fPilot->setMinimumWidth(180);
   bar->addWidget(fPilot);
   bar->addStretch(1);
@@ -116,18 +128,28 @@ LedgerWindow::LedgerWindow(ledger::LedgerDb& db, Platform& platform, QWidget* pa
   bar->addWidget(exportSessionsButton);
   layout->addLayout(bar);
 
+  // Today, this week and this session side by side, a rule between them; each wraps in its own
+  // third of the width.
   auto* strip = new QHBoxLayout;
+  strip->setSpacing(8);
   const char* const names[3] = {"stLedgerToday", "stLedgerWeek", "stLedgerSession"};
   for (int i = 0; i < 3; ++i) {
-    fSummary[i] = new QLabel(this);
+    if (i > 0) {
+      auto* rule = new QFrame(this);
+      rule->setFrameShape(QFrame::VLine);
+      rule->setFrameShadow(QFrame::Sunken);
+      strip->addWidget(rule);
+    }
+    fSummary[i] = new WrappingLabel(this);
     fSummary[i]->setObjectName(QString::fromLatin1(names[i]));
+    fSummary[i]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QFont f = fSummary[i]->font();
     f.setBold(true);
     fSummary[i]->setFont(f);
     strip->addWidget(fSummary[i], 1);
   }
   layout->addLayout(strip);
-  fDropped = new QLabel(this);
+  fDropped = new WrappingLabel(this);
   fDropped->setObjectName(QStringLiteral("stLedgerDropped"));
   fDropped->hide();
   layout->addWidget(fDropped);
@@ -155,7 +177,7 @@ LedgerWindow::LedgerWindow(ledger::LedgerDb& db, Platform& platform, QWidget* pa
   auto* holdPage = new QWidget(fTabs);
   auto* holdLayout = new QVBoxLayout(holdPage);
   holdLayout->setContentsMargins(0, 0, 0, 0);
-  fHoldPilot = new QLabel(holdPage);
+  fHoldPilot = new WrappingLabel(holdPage);
   fHoldPilot->setObjectName(QStringLiteral("stLedgerHoldPilot"));
   holdLayout->addWidget(fHoldPilot);
   fHold = new QStandardItemModel(0, 5, this);
@@ -169,7 +191,7 @@ LedgerWindow::LedgerWindow(ledger::LedgerDb& db, Platform& platform, QWidget* pa
   auto* runsPage = new QWidget(fTabs);
   auto* runsLayout = new QVBoxLayout(runsPage);
   runsLayout->setContentsMargins(0, 0, 0, 0);
-  fRunsSession = new QLabel(runsPage);
+  fRunsSession = new WrappingLabel(runsPage);
   fRunsSession->setObjectName(QStringLiteral("stLedgerRunsSession"));
   runsLayout->addWidget(fRunsSession);
   fRuns = new QStandardItemModel(0, 7, this);
