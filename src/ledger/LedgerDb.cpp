@@ -673,6 +673,13 @@ int64_t LedgerDb::playBetween(const std::string& pilot, int64_t afterSession, in
   return s.step() == SQLITE_ROW ? s.i64(0) : 0;
 }
 
+namespace {
+
+// How far back the window looks for the start of a run under way (trades of its commodity).
+constexpr int64_t kRunReach = 2000;
+
+}  // namespace
+
 std::vector<TradeRun> LedgerDb::tradeRuns(const SessionRow& session) {
   std::vector<TradeRun> runs;
   if (!fDb) return runs;
@@ -693,17 +700,26 @@ std::vector<TradeRun> LedgerDb::tradeRuns(const SessionRow& session) {
     return playBetween(pilot, after, before);
   };
   for (const Traded& c : traded) {
-    // A run under way when the session began started after the last time the hold had none of
-    // the commodity: a purchase into an empty hold, or a sale that emptied it. The runs are read
-    // from there (from the first trade when there is no such time).
+    // The units that are not a run's leave first, so a run ends only when the hold has none of
+    // its commodity left: one under way when the session began started after the last such time
+    // (a purchase into an empty hold, or a sale that emptied it), and the runs are read from there.
+    // A hold never emptied of it is looked back on for kRunReach trades of it at most: the window
+    // stays quick on a year of play, and such a run is shown from there (orbitra-cli reads all).
     int64_t from = 0;
     {
       Stmt s(fDb,
-             "SELECT t.id FROM trades t JOIN events e ON e.id = t.event_id WHERE t.pilot = ?1 AND t.commodity = ?2"
-             " AND t.id < ?3 AND instr(',' || CASE t.kind WHEN 'buy' THEN e.bays_before ELSE e.bays_after END || ',',"
-             " ',' || ?2 || ':') = 0 ORDER BY t.id DESC LIMIT 1");
-      s.bind(1, session.pilot).bind(2, c.commodity).bind(3, c.first);
-      if (s.step() == SQLITE_ROW) from = s.i64(0);
+             "SELECT t.id, instr(',' || CASE t.kind WHEN 'buy' THEN e.bays_before ELSE e.bays_after END || ',',"
+             " ',' || ?2 || ':') = 0 FROM trades t JOIN events e ON e.id = t.event_id WHERE t.pilot = ?1"
+             " AND t.commodity = ?2 AND t.id < ?3 ORDER BY t.id DESC LIMIT ?4");
+      s.bind(1, session.pilot).bind(2, c.commodity).bind(3, c.first).bind(4, kRunReach);
+      int64_t rows = 0;
+      bool emptied = false;
+      while (!emptied && s.step() == SQLITE_ROW) {
+        from = s.i64(0);
+        ++rows;
+        emptied = s.i64(1) != 0;
+      }
+      if (!emptied && rows < kRunReach) from = 0;
     }
     RunTracker tracker(between, [&runs, &session](TradeRun&& r) {
       if (std::find(r.sessions.begin(), r.sessions.end(), session.id) != r.sessions.end())
