@@ -158,9 +158,9 @@ int RunLedger(const std::vector<std::string>& args) {
   }
   bool read = true;
   if (what == "summary") {
-    const int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
-                            std::chrono::system_clock::now().time_since_epoch())
-                            .count();
+    const int64_t now =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
     const ledger::Summary summary = ledger::Summarize(db, filter, now);
     std::cout << (json ? ledger::SummaryJson(summary) : ledger::SummaryCsv(summary));
   } else if (json) {

@@ -722,8 +722,7 @@ std::vector<TradeRun> LedgerDb::tradeRuns(const SessionRow& session) {
       if (!emptied && rows < kRunReach) from = 0;
     }
     RunTracker tracker(between, [&runs, &session](TradeRun&& r) {
-      if (std::find(r.sessions.begin(), r.sessions.end(), session.id) != r.sessions.end())
-        runs.push_back(std::move(r));
+      if (std::find(r.sessions.begin(), r.sessions.end(), session.id) != r.sessions.end()) runs.push_back(std::move(r));
     });
     forEachRunTrade(session.pilot, c.commodity, from, [&tracker, &c](const RunTrade& t) {
       // Past the session, read on only until the run it left under way ends.
@@ -753,12 +752,12 @@ bool LedgerDb::forEachRun(const Filter& f, const std::function<bool(const Sessio
   // Every trade of the filter's pilots from the first: a run may have begun before the first
   // session listed.
   std::vector<std::pair<size_t, TradeRun>> runs;
-  RunTracker tracker([this](const std::string& pilot, int64_t after,
-                            int64_t before) { return playBetween(pilot, after, before); },
-                     [&runs, &order](TradeRun&& r) {
-                       const auto at = order.find(r.sessions.front());
-                       if (at != order.end()) runs.emplace_back(at->second, std::move(r));
-                     });
+  RunTracker tracker(
+      [this](const std::string& pilot, int64_t after, int64_t before) { return playBetween(pilot, after, before); },
+      [&runs, &order](TradeRun&& r) {
+        const auto at = order.find(r.sessions.front());
+        if (at != order.end()) runs.emplace_back(at->second, std::move(r));
+      });
   if (!forEachRunTrade(f.pilot, {}, 0, [&tracker](const RunTrade& t) {
         tracker.add(t);
         return true;

@@ -89,10 +89,10 @@ struct RunTrade {
   std::string pilot, commodity, kind;  // kind: "buy", "sell" or "lost"
   int64_t units = 0, value = 0;
   bool valueKnown = true;
-  int64_t heldBefore = 0;        // units of the commodity aboard before it
+  int64_t heldBefore = 0;  // units of the commodity aboard before it
   int64_t sessionId = 0;
-  int64_t playMs = 0;            // its session's play at this change
-  int64_t sessionPlayMs = 0;     // its session's whole play
+  int64_t playMs = 0;         // its session's play at this change
+  int64_t sessionPlayMs = 0;  // its session's whole play
 };
 
 // What a list shows: one pilot or all (empty), from a time on.

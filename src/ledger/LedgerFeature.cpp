@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QTimer>
 
-
 namespace orbitra {
 
 namespace {

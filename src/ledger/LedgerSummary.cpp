@@ -28,8 +28,8 @@ void AppendFigures(std::string& out, int64_t net, int64_t profit, std::optional<
 void AppendCsvRow(std::string& out, const char* period, int64_t net, int64_t profit, std::optional<double> netPerHour,
                   std::optional<double> profitPerHour) {
   const auto rate = [](std::optional<double> v) { return v ? std::to_string(std::llround(*v)) : std::string(); };
-  out += std::string(period) + ',' + std::to_string(net) + ',' + std::to_string(profit) + ',' + rate(netPerHour) +
-         ',' + rate(profitPerHour) + "\r\n";
+  out += std::string(period) + ',' + std::to_string(net) + ',' + std::to_string(profit) + ',' + rate(netPerHour) + ',' +
+         rate(profitPerHour) + "\r\n";
 }
 
 }  // namespace

@@ -31,8 +31,10 @@ class RunTracker {
     TradeRun run;
     int64_t aboard = 0;  // its units still in the hold
     bool costKnown = true, proceedsKnown = true;
-    bool lostSight = false;  // units went while nobody looked: what they fetched is not known
-    int64_t session = 0, play = 0, sessionPlay = 0;  // where its last trade was
+    // Units went while nobody looked: what they fetched is not known.
+    bool lostSight = false;
+    // Where its last trade was: its session, the session's play then and in all.
+    int64_t session = 0, play = 0, sessionPlay = 0;
   };
   void follow(Open& o, const RunTrade& t);
   void close(Open& o);
