@@ -35,9 +35,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Qt loads the SVG icon engine and image plugins at run time: they draw every icon. A linker that
-# drops unused libraries may leave libQt6Svg out of the executable, so it is named here too.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6")
+# Qt loads the SVG icon engine and image plugins at run time: they draw every icon. They come with
+# libqt6svg6, which dpkg-shlibdeps names with its version because the icons are drawn through
+# QSvgRenderer (resources/ImageLists.cpp); naming it here as well would put it in Depends twice.
 # The Wayland platform plugin for Wayland sessions (Qt falls back to xcb without it); xdg-open
 # opens links, folders and the feedback mail.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, xdg-utils")

@@ -4,9 +4,11 @@
 #include "gamedata/uGameData.h"
 #include "ledger/LedgerCsv.h"
 #include "ledger/LedgerDb.h"
+#include "ledger/LedgerSummary.h"
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -23,7 +25,8 @@ constexpr int ExitUsage = 1;
 constexpr int ExitNotRead = 2;
 
 const char* const LedgerUsage =
-    "Usage: orbitra-cli ledger sessions|trades|runs [--data-dir DIR] [--pilot NAME] [--since WHEN] [--csv|--json]\n";
+    "Usage: orbitra-cli ledger sessions|trades|runs [--data-dir DIR] [--pilot NAME] [--since WHEN] [--csv|--json]\n"
+    "       orbitra-cli ledger summary [--data-dir DIR] [--pilot NAME] [--csv|--json]\n";
 
 int usageError(const std::string& message) {
   std::cerr << "orbitra-cli: ledger: " << message << "\n" << LedgerUsage;
@@ -103,16 +106,19 @@ int RunLedger(const std::vector<std::string>& args) {
   if (args.size() == 1 && (args[0] == "-h" || args[0] == "--help")) {
     std::cout << LedgerUsage
               << "\nPrints the trading ledger's sessions, trades or trade runs (from the purchase of a cargo to\n"
-                 "the sale of its last unit, by session), oldest first (CSV unless --json).\n"
+                 "the sale of its last unit, by the session it began in), oldest first; or its summary: today,\n"
+                 "this week and the latest session, as the ledger window's strip and the second screen's\n"
+                 "/api/ledger/summary show them (--json prints what that address answers). CSV unless --json.\n"
                  "  --data-dir DIR  Orbitra's data folder (default: $ORBITRA_DATA_DIR or the per-user one)\n"
                  "  --pilot NAME    one pilot's rows only\n"
                  "  --since WHEN    rows from WHEN on: a local date (YYYY-MM-DD, from its local midnight)\n"
                  "                  or a date-time with its offset (2026-12-01T18:30+01:00, ...Z)\n";
     return ExitOk;
   }
-  if (args.empty()) return usageError("missing sessions or trades");
+  if (args.empty()) return usageError("missing sessions, trades, runs or summary");
   const std::string& what = args[0];
-  if (what != "sessions" && what != "trades" && what != "runs") return usageError("unknown list " + what);
+  if (what != "sessions" && what != "trades" && what != "runs" && what != "summary")
+    return usageError("unknown list " + what);
   std::filesystem::path dataDir = defaultDataDir();
   ledger::Filter filter;
   bool json = false, csv = false;
@@ -131,6 +137,9 @@ int RunLedger(const std::vector<std::string>& args) {
       } else if (a == "--pilot") {
         filter.pilot = v;
       } else {
+        // The summary's periods are today, this week and the latest session: a start of its own
+        // would change what they mean.
+        if (what == "summary") return usageError("summary takes no --since");
         if (!ledger::ParseSince(v, filter.sinceMs))
           return usageError("--since wants a date YYYY-MM-DD or a date-time with its offset, not " + v);
       }
@@ -148,7 +157,13 @@ int RunLedger(const std::vector<std::string>& args) {
     return ExitNotRead;
   }
   bool read = true;
-  if (json) {
+  if (what == "summary") {
+    const int64_t now =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    const ledger::Summary summary = ledger::Summarize(db, filter, now);
+    std::cout << (json ? ledger::SummaryJson(summary) : ledger::SummaryCsv(summary));
+  } else if (json) {
     Json rows = Json::array();
     if (what == "sessions") {
       read = db.forEachSession(filter, [&rows](const ledger::SessionRow& s) {

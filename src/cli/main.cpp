@@ -1,6 +1,6 @@
 // orbitra-cli: prints the game state from the export file as JSON, and the trading ledger.
 //   orbitra-cli state PATH    PATH: a savedata.txt or the pilot profile folder that holds it
-//   orbitra-cli ledger sessions|trades [--data-dir DIR] [--pilot NAME] [--since DATE] [--csv|--json]
+//   orbitra-cli ledger sessions|trades|runs|summary [--data-dir DIR] [--pilot NAME] [--since WHEN] [--csv|--json]
 // Exit codes: 0 read, 1 usage error, 2 file missing / unreadable / shorter than 192 lines,
 // 3 a value in the file is not the number its line must hold.
 
@@ -30,7 +30,8 @@ constexpr int ExitBadValue = 3;
 
 const char* const Usage =
     "Usage: orbitra-cli state PATH\n"
-    "       orbitra-cli ledger sessions|trades [--data-dir DIR] [--pilot NAME] [--since DATE] [--csv|--json]\n"
+    "       orbitra-cli ledger sessions|trades|runs|summary [--data-dir DIR] [--pilot NAME] [--since WHEN]\n"
+    "                          [--csv|--json]\n"
     "       orbitra-cli --help | --version\n";
 
 const char* const Help =
@@ -39,9 +40,9 @@ const char* const Help =
     "\n"
     "Commands:\n"
     "  state PATH   PATH is a savedata.txt, or a pilot profile folder holding one\n"
-    "  ledger sessions|trades|runs\n"
-    "               the trading ledger's sessions, trades or trade runs, oldest first, as CSV (or --json);\n"
-    "               see orbitra-cli ledger --help\n"
+    "  ledger sessions|trades|runs|summary\n"
+    "               the trading ledger's sessions, trades or trade runs, oldest first, or its summary\n"
+    "               (today, this week, the latest session), as CSV (or --json); see orbitra-cli ledger --help\n"
     "\n"
     "Options:\n"
     "  -h, --help     show this help\n"

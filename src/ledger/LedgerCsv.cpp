@@ -265,12 +265,7 @@ void AppendRunCsv(std::string& out, const SessionRow& s, const TradeRun& r) {
 }
 
 bool ForEachRun(LedgerDb& db, const Filter& f, const std::function<bool(const SessionRow&, const TradeRun&)>& row) {
-  bool go = true;
-  return db.forEachSession(f, [&](const SessionRow& s) {
-    for (const TradeRun& r : db.tradeRuns(s))
-      if (!(go = row(s, r))) break;
-    return go;
-  });
+  return db.forEachRun(f, row);
 }
 
 namespace {

@@ -1,12 +1,15 @@
 #include "ledger/LedgerDb.h"
 
 #include "files/NativeFile.h"
+#include "ledger/TradeRuns.h"
 
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <tuple>
 
 namespace orbitra::ledger {
 
@@ -52,6 +55,14 @@ const char* const kMigrations[kSchemaVersion] = {
     "UPDATE sessions SET play_ms = MAX(0, end_ms - start_ms), unknown_sales = (SELECT COUNT(*) FROM trades t"
     " JOIN events e ON e.id = t.event_id WHERE e.session_id = sessions.id AND t.kind = 'sell' AND t.profit IS NULL);"
     "ALTER TABLE trades ADD COLUMN value_known INTEGER NOT NULL DEFAULT 1;",
+    // 4: trade runs that go on in a later session: each change keeps its session's play up to it,
+    // so a run's play leaves out the time between sessions (an older change's is its wall-clock
+    // distance from its session's start, within the session's play); a pilot's trades of one
+    // commodity are found by index.
+    "ALTER TABLE events ADD COLUMN play_ms INTEGER NOT NULL DEFAULT 0;"
+    "UPDATE events SET play_ms = COALESCE((SELECT MIN(s.play_ms, MAX(0, events.at_ms - s.start_ms)) FROM sessions s"
+    " WHERE s.id = events.session_id), 0);"
+    "CREATE INDEX trades_pilot_commodity ON trades(pilot, commodity);",
 };
 
 // A prepared statement, finalized when it goes.
@@ -486,7 +497,8 @@ int64_t LedgerDb::writeEvent(const EventRecord& e) {
   auto insertEvent = [&](const char* kind, int64_t before, int64_t after) -> int64_t {
     Stmt s(
         kept("INSERT INTO events(at_ms, session_id, pilot, kind, cash_before, cash_after, bays_before, bays_after,"
-             " sector, position, prices) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)"));
+             " sector, position, prices, play_ms) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11,"
+             " (SELECT play_ms FROM sessions WHERE id = ?2))"));
     s.bind(1, e.atMs).bind(2, session).bind(3, e.pilot).bind(4, std::string(kind));
     s.bind(5, before).bind(6, after).bind(7, BaysText(e.baysBefore)).bind(8, BaysText(e.baysAfter));
     s.bind(9, e.sector).bind(10, e.position).bind(11, prices);
@@ -614,58 +626,165 @@ Period LedgerDb::period(const Filter& f, int64_t fromMs, int64_t toMs) {
   return p;
 }
 
-std::optional<double> TradeRun::profitPerHour() const {
-  if (!profit) return std::nullopt;
-  return PerHour(*profit, durationMs());
+namespace {
+
+// Units of one commodity in the bays as the events keep them ("FOOD:10,DIAM:5,,,...").
+int64_t UnitsIn(const std::string& bays, const std::string& code) {
+  int64_t units = 0;
+  size_t at = 0;
+  while (at <= bays.size()) {
+    size_t end = bays.find(',', at);
+    if (end == std::string::npos) end = bays.size();
+    const size_t colon = bays.find(':', at);
+    if (colon != std::string::npos && colon < end && bays.compare(at, colon - at, code) == 0 &&
+        colon - at == code.size())
+      units += std::strtoll(bays.c_str() + colon + 1, nullptr, 10);
+    at = end + 1;
+  }
+  return units;
 }
+
+}  // namespace
+
+bool LedgerDb::forEachRunTrade(const std::string& pilot, const std::string& commodity, int64_t fromId,
+                               const std::function<bool(const RunTrade&)>& row) {
+  if (!fDb) return false;
+  std::string sql =
+      "SELECT t.id, t.at_ms, t.pilot, t.commodity, t.kind, t.units, t.value, t.value_known, e.bays_before,"
+      " e.session_id, e.play_ms, s.play_ms FROM trades t JOIN events e ON e.id = t.event_id"
+      " JOIN sessions s ON s.id = e.session_id WHERE t.id >= ?3";
+  if (!pilot.empty()) sql += " AND t.pilot = ?1";
+  if (!commodity.empty()) sql += " AND t.commodity = ?2";
+  Stmt s(fDb, sql + " ORDER BY t.id");
+  if (!pilot.empty()) s.bind(1, pilot);
+  if (!commodity.empty()) s.bind(2, commodity);
+  s.bind(3, fromId);
+  int code;
+  while ((code = s.step()) == SQLITE_ROW) {
+    RunTrade t;
+    t.id = s.i64(0);
+    t.atMs = s.i64(1);
+    t.pilot = s.text(2);
+    t.commodity = s.text(3);
+    t.kind = s.text(4);
+    t.units = s.i64(5);
+    t.value = s.i64(6);
+    t.valueKnown = s.i64(7) != 0;
+    t.heldBefore = UnitsIn(s.text(8), t.commodity);
+    t.sessionId = s.i64(9);
+    t.playMs = s.i64(10);
+    t.sessionPlayMs = s.i64(11);
+    if (!row(t)) return true;
+  }
+  return code == SQLITE_DONE;
+}
+
+int64_t LedgerDb::playBetween(const std::string& pilot, int64_t afterSession, int64_t beforeSession) {
+  if (!fDb || beforeSession - afterSession < 2) return 0;
+  // By the sessions' ids (the order they were made in); "+pilot" keeps SQLite on that range.
+  Stmt s(fDb, "SELECT COALESCE(SUM(play_ms), 0) FROM sessions WHERE id > ?2 AND id < ?3 AND +pilot = ?1");
+  s.bind(1, pilot).bind(2, afterSession).bind(3, beforeSession);
+  return s.step() == SQLITE_ROW ? s.i64(0) : 0;
+}
+
+namespace {
+
+// How far back the window looks for the start of a run under way (trades of its commodity).
+constexpr int64_t kRunReach = 2000;
+
+}  // namespace
 
 std::vector<TradeRun> LedgerDb::tradeRuns(const SessionRow& session) {
   std::vector<TradeRun> runs;
   if (!fDb) return runs;
-  Stmt s(fDb,
-         "SELECT t.at_ms, t.kind, t.commodity, t.units, t.value, t.profit, t.value_known FROM trades t"
-         " JOIN events e ON e.id = t.event_id WHERE t.pilot = ?1 AND t.at_ms >= ?2 AND t.at_ms <= ?3"
-         " AND e.session_id = ?4 ORDER BY t.id");
-  s.bind(1, session.pilot).bind(2, session.startMs).bind(3, session.endMs).bind(4, session.id);
-  std::map<std::string, std::pair<size_t, int64_t>> running;  // commodity: its run, the units still aboard
-  while (s.step() == SQLITE_ROW) {
-    const std::string kind = s.text(1), code = s.text(2);
-    const int64_t at = s.i64(0), units = s.i64(3), value = s.i64(4);
-    const bool known = s.i64(6) != 0;
-    auto it = running.find(code);
-    if (kind == "buy") {
-      if (it == running.end()) {
-        TradeRun r;
-        r.commodity = code;
-        r.startMs = at;
-        r.profit = 0;
-        runs.push_back(r);
-        it = running.emplace(code, std::make_pair(runs.size() - 1, int64_t{0})).first;
+  // The commodities the session traded, with its first and last trade of each.
+  struct Traded {
+    std::string commodity;
+    int64_t first = 0, last = 0;
+  };
+  std::vector<Traded> traded;
+  {
+    Stmt s(fDb,
+           "SELECT t.commodity, MIN(t.id), MAX(t.id) FROM trades t JOIN events e ON e.id = t.event_id"
+           " WHERE t.pilot = ?1 AND t.at_ms >= ?2 AND t.at_ms <= ?3 AND e.session_id = ?4 GROUP BY t.commodity");
+    s.bind(1, session.pilot).bind(2, session.startMs).bind(3, session.endMs).bind(4, session.id);
+    while (s.step() == SQLITE_ROW) traded.push_back({s.text(0), s.i64(1), s.i64(2)});
+  }
+  const auto between = [this](const std::string& pilot, int64_t after, int64_t before) {
+    return playBetween(pilot, after, before);
+  };
+  for (const Traded& c : traded) {
+    // The units that are not a run's leave first, so a run ends only when the hold has none of
+    // its commodity left: one under way when the session began started after the last such time
+    // (a purchase into an empty hold, or a sale that emptied it), and the runs are read from there.
+    // A hold never emptied of it is looked back on for kRunReach trades of it at most: the window
+    // stays quick on a year of play, and such a run is shown from there (orbitra-cli reads all).
+    int64_t from = 0;
+    {
+      Stmt s(fDb,
+             "SELECT t.id, instr(',' || CASE t.kind WHEN 'buy' THEN e.bays_before ELSE e.bays_after END || ',',"
+             " ',' || ?2 || ':') = 0 FROM trades t JOIN events e ON e.id = t.event_id WHERE t.pilot = ?1"
+             " AND t.commodity = ?2 AND t.id < ?3 ORDER BY t.id DESC LIMIT ?4");
+      s.bind(1, session.pilot).bind(2, c.commodity).bind(3, c.first).bind(4, kRunReach);
+      int64_t rows = 0;
+      bool emptied = false;
+      while (!emptied && s.step() == SQLITE_ROW) {
+        from = s.i64(0);
+        ++rows;
+        emptied = s.i64(1) != 0;
       }
-      TradeRun& r = runs[it->second.first];
-      r.units += units;
-      if (known) r.cost += value;
-      r.endMs = at;
-      it->second.second += units;
-      continue;
+      if (!emptied && rows < kRunReach) from = 0;
     }
-    // A sale or loss of units bought before the run is no part of one.
-    if (it == running.end()) continue;
-    TradeRun& r = runs[it->second.first];
-    r.endMs = at;
-    if (kind == "sell" && known) r.proceeds += value;
-    if (r.profit && !s.isNull(5))
-      *r.profit += s.i64(5);
-    else
-      r.profit.reset();
-    it->second.second -= units;
-    if (it->second.second <= 0) running.erase(it);
+    RunTracker tracker(between, [&runs, &session](TradeRun&& r) {
+      if (std::find(r.sessions.begin(), r.sessions.end(), session.id) != r.sessions.end()) runs.push_back(std::move(r));
+    });
+    forEachRunTrade(session.pilot, c.commodity, from, [&tracker, &c](const RunTrade& t) {
+      // Past the session, read on only until the run it left under way ends.
+      if (t.id > c.last && !tracker.anyOpen()) return false;
+      tracker.add(t);
+      return true;
+    });
+    tracker.finish();
   }
-  for (const auto& [code, run] : running) {
-    runs[run.first].open = true;
-    runs[run.first].profit.reset();
-  }
+  std::stable_sort(runs.begin(), runs.end(), [](const TradeRun& a, const TradeRun& b) {
+    return std::tie(a.startMs, a.commodity) < std::tie(b.startMs, b.commodity);
+  });
   return runs;
+}
+
+bool LedgerDb::forEachRun(const Filter& f, const std::function<bool(const SessionRow&, const TradeRun&)>& row) {
+  if (!fDb) return false;
+  // The filter's sessions, in their order; a run is listed under the session of its first purchase.
+  std::vector<SessionRow> sessions;
+  if (!forEachSession(f, [&sessions](const SessionRow& s) {
+        sessions.push_back(s);
+        return true;
+      }))
+    return false;
+  std::map<int64_t, size_t> order;
+  for (size_t i = 0; i < sessions.size(); ++i) order.emplace(sessions[i].id, i);
+  // Every trade of the filter's pilots from the first: a run may have begun before the first
+  // session listed.
+  std::vector<std::pair<size_t, TradeRun>> runs;
+  RunTracker tracker(
+      [this](const std::string& pilot, int64_t after, int64_t before) { return playBetween(pilot, after, before); },
+      [&runs, &order](TradeRun&& r) {
+        const auto at = order.find(r.sessions.front());
+        if (at != order.end()) runs.emplace_back(at->second, std::move(r));
+      });
+  if (!forEachRunTrade(f.pilot, {}, 0, [&tracker](const RunTrade& t) {
+        tracker.add(t);
+        return true;
+      }))
+    return false;
+  tracker.finish();
+  std::stable_sort(runs.begin(), runs.end(), [](const auto& a, const auto& b) {
+    return std::tie(a.first, a.second.startMs, a.second.commodity) <
+           std::tie(b.first, b.second.startMs, b.second.commodity);
+  });
+  for (const auto& [session, run] : runs)
+    if (!row(sessions[session], run)) break;
+  return true;
 }
 
 std::vector<LedgerDb::DayFigures> LedgerDb::perDay(const Filter& f, const std::vector<int64_t>& bounds) {
@@ -695,7 +814,7 @@ std::vector<std::pair<std::string, int64_t>> LedgerDb::profitByCommodity(const F
   std::vector<std::pair<std::string, int64_t>> out;
   if (!fDb) return out;
   Stmt s(fDb, "SELECT commodity, SUM(profit) AS p FROM trades" + Where(f, "at_ms") +
-                  " AND kind = 'sell' AND profit IS NOT NULL GROUP BY commodity ORDER BY p DESC, commodity");
+                  " AND kind IN ('sell', 'lost') AND profit IS NOT NULL GROUP BY commodity ORDER BY p DESC, commodity");
   BindFilter(s, Filter{f.pilot, fromMs});
   while (s.step() == SQLITE_ROW) out.emplace_back(s.text(0), s.i64(1));
   return out;

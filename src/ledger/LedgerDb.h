@@ -17,7 +17,7 @@ struct sqlite3_stmt;
 
 namespace orbitra::ledger {
 
-inline constexpr int kSchemaVersion = 3;
+inline constexpr int kSchemaVersion = 4;
 inline constexpr const char* kLedgerFileName = "Ledger.sqlite";
 
 struct OpenReport {
@@ -66,17 +66,33 @@ struct TradeRow {
   std::string place;
 };
 
-// A trade run: from the purchase of a cargo to the sale (or loss) of its last unit.
+// A trade run: from the purchase of a cargo to the sale (or loss) of its own last unit, across
+// sessions. Units of the commodity aboard that are not the run's (of unknown cost, aboard before
+// its first purchase) leave first, as the ledger reads every sale.
 struct TradeRun {
   std::string commodity;
   int64_t startMs = 0, endMs = 0;  // the first purchase, the last sale
   int64_t units = 0;               // bought
   int64_t cost = 0;                // paid for them (the purchases of known value)
-  int64_t proceeds = 0;            // got for them
-  std::optional<int64_t> profit;   // the sales' profit less cargo lost; none when any is unknown
+  int64_t proceeds = 0;            // got for them: a sale that took other units too, by its units' share
+  std::optional<int64_t> profit;   // proceeds less cost; none while open or when any value is unknown
   bool open = false;               // not all sold yet
-  int64_t durationMs() const { return endMs - startMs; }
+  int64_t playMs = 0;              // the play of every session it spans, none of the time between
+  std::vector<int64_t> sessions;   // the sessions it has a trade in, the first purchase's first
+  int64_t durationMs() const { return playMs; }
   std::optional<double> profitPerHour() const;
+};
+
+// One trade as the trade runs read it.
+struct RunTrade {
+  int64_t id = 0, atMs = 0;
+  std::string pilot, commodity, kind;  // kind: "buy", "sell" or "lost"
+  int64_t units = 0, value = 0;
+  bool valueKnown = true;
+  int64_t heldBefore = 0;  // units of the commodity aboard before it
+  int64_t sessionId = 0;
+  int64_t playMs = 0;         // its session's play at this change
+  int64_t sessionPlayMs = 0;  // its session's whole play
 };
 
 // What a list shows: one pilot or all (empty), from a time on.
@@ -147,8 +163,12 @@ class LedgerDb {
   bool forEachTrade(const Filter& f, const std::function<bool(const TradeRow&)>& row);
   bool forEachSession(const Filter& f, const std::function<bool(const SessionRow&)>& row);
   Period period(const Filter& f, int64_t fromMs, int64_t toMs);
-  // The trade runs of a session, by the start of each.
+  // The trade runs with a trade in a session, each whole (from the session it began in to the one
+  // it ended in), by their start.
   std::vector<TradeRun> tradeRuns(const SessionRow& session);
+  // Every trade run that began in one of the filter's sessions, by the session's start, then its
+  // own; false when the ledger could not be read.
+  bool forEachRun(const Filter& f, const std::function<bool(const SessionRow&, const TradeRun&)>& row);
   // Net and profit of each of the days given by their bounds (ms UTC, each day's own start, the
   // last bound the end of the last day): local days, each with its own offset from UTC.
   struct DayFigures {
@@ -157,7 +177,8 @@ class LedgerDb {
     int64_t profit = 0;
   };
   std::vector<DayFigures> perDay(const Filter& f, const std::vector<int64_t>& bounds);
-  // The profit of the sales from fromMs on whose cost was known, by commodity, largest first.
+  // The profit of the sales from fromMs on whose cost was known, less the cargo lost (at its cost),
+  // by commodity, largest first.
   std::vector<std::pair<std::string, int64_t>> profitByCommodity(const Filter& f, int64_t fromMs);
 
   // Brings a database to version `to` (test hook: an older ledger is made with it).
@@ -167,6 +188,12 @@ class LedgerDb {
   bool exec(const char* sql);
   // The statements of the write, prepared once per connection (by their text's address).
   sqlite3_stmt* kept(const char* sql);
+  // Trades as the runs read them, oldest first, from the trade fromId on: one pilot's (or every
+  // pilot's: empty), of one commodity (or all: empty). The callback returns false to stop.
+  bool forEachRunTrade(const std::string& pilot, const std::string& commodity, int64_t fromId,
+                       const std::function<bool(const RunTrade&)>& row);
+  // The play of a pilot's sessions after one session and before another.
+  int64_t playBetween(const std::string& pilot, int64_t afterSession, int64_t beforeSession);
   sqlite3* fDb = nullptr;
   std::map<const char*, sqlite3_stmt*> fKept;
 };

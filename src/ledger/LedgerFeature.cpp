@@ -4,16 +4,13 @@
 #include "config/uBigIni.h"
 #include "gamedata/uGameData.h"
 #include "gamedata/uStringUtils.h"
+#include "ledger/LedgerSummary.h"
 #include "ledger/LedgerWindow.h"
 #include "resources/ImageLists.h"
 
 #include <QAction>
 #include <QDir>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QTimer>
-
-#include <cmath>
 
 namespace orbitra {
 
@@ -197,24 +194,8 @@ namespace orbitra {
 
 std::optional<QByteArray> LedgerFeature::summaryJson() {
   if (!fDb.isOpen()) return std::nullopt;
-  const LedgerSummary summary = SummarizeLedger(fDb, {}, fHost.platform().now());
-  const auto perHour = [](std::optional<double> v) { return v ? QJsonValue(std::round(*v)) : QJsonValue(); };
-  const auto figures = [&perHour](int64_t net, std::optional<double> netPerHour, int64_t profit,
-                                  std::optional<double> profitPerHour) {
-    QJsonObject o{{QStringLiteral("net"), static_cast<double>(net)},
-                  {QStringLiteral("profit"), static_cast<double>(profit)}};
-    o.insert(QStringLiteral("netPerHour"), perHour(netPerHour));
-    o.insert(QStringLiteral("profitPerHour"), perHour(profitPerHour));
-    return o;
-  };
-  const auto period = [&figures](const ledger::Period& p) {
-    return figures(p.net, p.netPerHour(), p.profit, p.profitPerHour());
-  };
-  QJsonObject root{{QStringLiteral("today"), period(summary.today)}, {QStringLiteral("week"), period(summary.week)}};
-  const auto& s = summary.session;
-  root.insert(QStringLiteral("session"),
-              s ? QJsonValue(figures(s->net(), s->netPerHour(), s->profit(), s->profitPerHour())) : QJsonValue());
-  return QJsonDocument(root).toJson(QJsonDocument::Compact) + '\n';
+  return QByteArray::fromStdString(
+      ledger::SummaryJson(ledger::Summarize(fDb, {}, fHost.platform().now().toMSecsSinceEpoch())));
 }
 
 }  // namespace orbitra

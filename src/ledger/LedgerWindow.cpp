@@ -2,6 +2,7 @@
 
 #include "gamedata/uGameData.h"
 #include "ledger/LedgerCsv.h"
+#include "ledger/LedgerSummary.h"
 #include "platform/Platform.h"
 #include "resources/ImageLists.h"
 #include "widgets/OrbitraStyle.h"
@@ -16,6 +17,7 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QHorizontalBarSeries>
@@ -38,6 +40,14 @@ namespace orbitra {
 namespace {
 
 constexpr int64_t kDayMs = 86400000;
+
+// A label whose text wraps to the width it is given and asks for none of its own: a figure of
+// billions or a pilot's long name makes it taller, never the window wider than a laptop's screen.
+class WrappingLabel : public QLabel {
+ public:
+  explicit WrappingLabel(QWidget* parent) : QLabel(parent) { setWordWrap(true); }
+  QSize minimumSizeHint() const override { return QSize(0, QLabel::minimumSizeHint().height()); }
+};
 
 QChart* makeChart(const QString& title) {
   auto* chart = new QChart;
@@ -98,6 +108,9 @@ LedgerWindow::LedgerWindow(ledger::LedgerDb& db, Platform& platform, QWidget* pa
   bar->addWidget(new QLabel(QStringLiteral("Pilot:"), this));
   fPilot = new QComboBox(this);
   fPilot->setObjectName(QStringLiteral("cbLedgerPilot"));
+  // As wide as a usual name, whatever names the ledger holds (a longer one is cut in the box).
+  fPilot->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  fPilot->setMinimumContentsLength(20);
   fPilot->setMinimumWidth(180);
   bar->addWidget(fPilot);
   bar->addStretch(1);
@@ -109,18 +122,28 @@ LedgerWindow::LedgerWindow(ledger::LedgerDb& db, Platform& platform, QWidget* pa
   bar->addWidget(exportSessionsButton);
   layout->addLayout(bar);
 
+  // Today, this week and this session side by side, a rule between them; each wraps in its own
+  // third of the width.
   auto* strip = new QHBoxLayout;
+  strip->setSpacing(8);
   const char* const names[3] = {"stLedgerToday", "stLedgerWeek", "stLedgerSession"};
   for (int i = 0; i < 3; ++i) {
-    fSummary[i] = new QLabel(this);
+    if (i > 0) {
+      auto* rule = new QFrame(this);
+      rule->setFrameShape(QFrame::VLine);
+      rule->setFrameShadow(QFrame::Sunken);
+      strip->addWidget(rule);
+    }
+    fSummary[i] = new WrappingLabel(this);
     fSummary[i]->setObjectName(QString::fromLatin1(names[i]));
+    fSummary[i]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QFont f = fSummary[i]->font();
     f.setBold(true);
     fSummary[i]->setFont(f);
     strip->addWidget(fSummary[i], 1);
   }
   layout->addLayout(strip);
-  fDropped = new QLabel(this);
+  fDropped = new WrappingLabel(this);
   fDropped->setObjectName(QStringLiteral("stLedgerDropped"));
   fDropped->hide();
   layout->addWidget(fDropped);
@@ -148,7 +171,7 @@ LedgerWindow::LedgerWindow(ledger::LedgerDb& db, Platform& platform, QWidget* pa
   auto* holdPage = new QWidget(fTabs);
   auto* holdLayout = new QVBoxLayout(holdPage);
   holdLayout->setContentsMargins(0, 0, 0, 0);
-  fHoldPilot = new QLabel(holdPage);
+  fHoldPilot = new WrappingLabel(holdPage);
   fHoldPilot->setObjectName(QStringLiteral("stLedgerHoldPilot"));
   holdLayout->addWidget(fHoldPilot);
   fHold = new QStandardItemModel(0, 5, this);
@@ -162,7 +185,7 @@ LedgerWindow::LedgerWindow(ledger::LedgerDb& db, Platform& platform, QWidget* pa
   auto* runsPage = new QWidget(fTabs);
   auto* runsLayout = new QVBoxLayout(runsPage);
   runsLayout->setContentsMargins(0, 0, 0, 0);
-  fRunsSession = new QLabel(runsPage);
+  fRunsSession = new WrappingLabel(runsPage);
   fRunsSession->setObjectName(QStringLiteral("stLedgerRunsSession"));
   runsLayout->addWidget(fRunsSession);
   fRuns = new QStandardItemModel(0, 7, this);
@@ -245,15 +268,8 @@ void LedgerWindow::showRuns(const std::optional<ledger::SessionRow>& session) {
   }
 }
 
-LedgerSummary SummarizeLedger(ledger::LedgerDb& db, const ledger::Filter& filter, const QDateTime& now) {
-  const int64_t nowMs = now.toMSecsSinceEpoch();
-  const int64_t dayStart = now.date().startOfDay().toMSecsSinceEpoch();
-  const int64_t weekStart = now.date().addDays(1 - now.date().dayOfWeek()).startOfDay().toMSecsSinceEpoch();
-  return {db.period(filter, dayStart, nowMs + 1), db.period(filter, weekStart, nowMs + 1), db.latestSession(filter)};
-}
-
 void LedgerWindow::refreshSummary() {
-  const LedgerSummary summary = SummarizeLedger(fDb, filter(), fPlatform.now());
+  const ledger::Summary summary = ledger::Summarize(fDb, filter(), fPlatform.now().toMSecsSinceEpoch());
   const auto period = [](const QString& caption, const ledger::Period& p) {
     return summaryText(caption, p.profit, p.profitPerHour(), p.net);
   };
@@ -320,7 +336,7 @@ void LedgerWindow::refreshCharts() {
   profitLine->attachAxis(dayAxis);
   profitLine->attachAxis(valueAxis);
 
-  // Profit by commodity: the sales whose cost the ledger knows.
+  // Profit by commodity: the sales whose cost the ledger knows, less the cargo lost.
   fCommodityChart->removeAllSeries();
   for (QAbstractAxis* a : fCommodityChart->axes()) fCommodityChart->removeAxis(a), delete a;
   auto* profits = new QBarSet(QStringLiteral("Profit"));

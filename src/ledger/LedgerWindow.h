@@ -11,7 +11,6 @@
 #include <optional>
 
 class QComboBox;
-class QDateTime;
 class QLabel;
 class QStandardItemModel;
 class QTableView;
@@ -21,14 +20,6 @@ class QChart;
 namespace orbitra {
 
 class Platform;
-
-// What the summary strip shows, as of now (local days; the week starts on Monday): the window and
-// the second screen read the same figures.
-struct LedgerSummary {
-  ledger::Period today, week;
-  std::optional<ledger::SessionRow> session;  // the latest one
-};
-LedgerSummary SummarizeLedger(ledger::LedgerDb& db, const ledger::Filter& filter, const QDateTime& now);
 
 class LedgerWindow : public QWidget {
   Q_OBJECT

@@ -79,6 +79,12 @@ class TestCli : public QObject {
     if (exitCode != 0) QVERIFY(r.out.isEmpty());
   }
 
+  // The usage line names every list of the ledger.
+  void usageNamesTheLedgerLists() {
+    const Run r = runCli({"--help"});
+    QVERIFY2(r.out.contains("orbitra-cli ledger sessions|trades|runs|summary "), r.out.constData());
+  }
+
   void version() {
     const Run r = runCli({"--version"});
     QCOMPARE(r.exitCode, 0);

@@ -165,5 +165,8 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for dep in libqt6widgets6 libqt6svg6; do
   [[ "$depends" == *"$dep"* ]] || fail "Depends lacks $dep: $depends"
 done
+# Each package once: dpkg-shlibdeps' list and the packages named in the build must not overlap.
+repeated=$(tr ',' '\n' <<<"$depends" | awk '{ print $1 }' | sort | uniq -d)
+[ -z "$repeated" ] || fail "Depends names $(echo $repeated) more than once: $depends"
 echo "package: ${deb##*/}, Depends: $depends"
 echo "PASS"

@@ -13,6 +13,7 @@
 #include <sqlite3.h>
 
 #include <ctime>
+#include <memory>
 #include <sstream>
 
 using namespace orbitra::ledger;
@@ -528,6 +529,81 @@ class TestLedger : public QObject {
     QCOMPARE(s[0].income, 1000);
   }
 
+  // A trade run ends when its own last unit is sold, in its session or a later one (Orbitra
+  // restarted, the game left idle), and its play is that of the sessions it spans.
+  void tradeRuns_data() {
+    QTest::addColumn<QString>("polls");  // "minute cash hold prices" ('-': none), ';' apart; "restart"
+    QTest::addColumn<QString>("runs");   // "CODE units cost proceeds profit open play_s", '?' unknown
+    QTest::newRow("units of unknown cost aboard before the first purchase")
+        << "0 10000 FOOD:10 FOOD=500; 1 5000 FOOD:20 FOOD=500; 2 14000 FOOD:5 FOOD=600; 4 17500 - FOOD=700"
+        << "FOOD 10 5000 6500 1500 0 180";
+    QTest::newRow("its own units still aboard after a sale of the others")
+        << "0 10000 FOOD:10 FOOD=500; 1 5000 FOOD:20 FOOD=500; 2 14000 FOOD:5 FOOD=600"
+        << "FOOD 10 5000 3000 ? 1 60";
+    QTest::newRow("sold after a restart of Orbitra")
+        << "0 10000 - FOOD=100; 1 9000 FOOD:10 FOOD=100; 3 9500 FOOD:10 -; restart;"
+           " 60 9500 FOOD:10 FOOD=300; 62 10500 FOOD:10 -; 65 13500 - FOOD=300"
+        << "FOOD 10 1000 3000 2000 0 300";
+    QTest::newRow("sold after idle gaps, a session between")
+        << "0 10000 - FOOD=100; 1 9000 FOOD:10 FOOD=100; 2 9500 FOOD:10 -;"
+           " 40 10500 FOOD:10 -; 42 11500 FOOD:10 -; 80 12500 FOOD:10 -; 83 15500 - FOOD=300"
+        << "FOOD 10 1000 3000 2000 0 360";
+  }
+  void tradeRuns() {
+    QFETCH(QString, polls);
+    LedgerDb db;
+    db.open(freshPath(QTest::currentDataTag()), "x");
+    auto r = std::make_unique<Recorder>(db);
+    for (const QString& step : polls.split(QLatin1Char(';'))) {
+      if (step.trimmed() == QLatin1String("restart")) {
+        r->end();
+        r = std::make_unique<Recorder>(db);
+        continue;
+      }
+      const QStringList f = step.trimmed().split(QLatin1Char(' '));
+      const auto given = [](const QString& v) { return v == QLatin1String("-") ? QString() : v; };
+      r->observe(snap(kDay0 + static_cast<int64_t>(f[0].toDouble() * kMinute), f[1].toLongLong(), given(f[2]),
+                      "Kestrel Vance", given(f[3])));
+    }
+    r->end();
+    const auto text = [](const TradeRun& t) {
+      return QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
+          .arg(QString::fromStdString(t.commodity))
+          .arg(t.units)
+          .arg(t.cost)
+          .arg(t.proceeds)
+          .arg(t.profit ? QString::number(*t.profit) : QStringLiteral("?"))
+          .arg(t.open ? 1 : 0)
+          .arg(t.durationMs() / 1000);
+    };
+    QStringList listed;
+    QVERIFY(ForEachRun(db, Filter{}, [&](const SessionRow&, const TradeRun& t) {
+      listed << text(t);
+      return true;
+    }));
+    QTEST(listed.join(QStringLiteral("; ")), "runs");
+    // The window lists each run under every session it trades in.
+    for (const SessionRow& s : db.sessions(Filter{}, 0, 100)) {
+      if (s.trades == 0) continue;
+      listed.clear();
+      for (const TradeRun& t : db.tradeRuns(s)) listed << text(t);
+      QTEST(listed.join(QStringLiteral("; ")), "runs");
+    }
+  }
+
+  // "Profit by Commodity" counts the cargo lost against its commodity.
+  void profitByCommodityLessCargoLost() {
+    LedgerDb db;
+    db.open(freshPath("by-commodity"), "x");
+    Recorder r(db);
+    r.observe(snap(kDay0, 10000, QString()));
+    r.observe(snap(kDay0 + 1000, 7000, QStringLiteral("FOOD:10,DIAM:1")));  // 1,000 and 2,000
+    r.observe(snap(kDay0 + 2000, 7000, QStringLiteral("DIAM:1")));          // the food jettisoned
+    r.observe(snap(kDay0 + 3000, 10500, QString(), "Kestrel Vance", QStringLiteral("DIAM=3500")));
+    const auto byCommodity = db.profitByCommodity(Filter{}, kDay0);
+    QCOMPARE(byCommodity, (std::vector<std::pair<std::string, int64_t>>{{"DIAM", 1500}, {"FOOD", -1000}}));
+  }
+
   // The wall clock set back an hour mid-session: no negative duration, no trade out of order.
   void clockSetBack() {
     LedgerDb db;
@@ -662,6 +738,8 @@ class TestLedger : public QObject {
     QCOMPARE(s[0].net(), 400);
     QCOMPARE(db.countTrades(Filter{"Kestrel", INT64_MIN}), 1);
     QCOMPARE(scalar(db.handle(), "SELECT COUNT(*) FROM holdings"), 0);
+    // A change's play in its session: its distance from the session's start, within its play.
+    QCOMPARE(scalar(db.handle(), "SELECT play_ms FROM events"), 1000);
   }
 
   // The ledger's place cannot hold a file (its folder is a file): nothing is written, nothing

@@ -4,6 +4,7 @@
 #include "TestData.h"
 #include "ledger/LedgerCsv.h"
 #include "ledger/LedgerDb.h"
+#include "ledger/LedgerSummary.h"
 #include "ledger/Recorder.h"
 
 #include <QJsonArray>
@@ -90,12 +91,14 @@ class TestLedgerCli : public QObject {
     QTest::newRow("trades") << QStringList{"trades", "--data-dir", data} << 0 << QString();
     QTest::newRow("sessions as JSON") << QStringList{"sessions", "--data-dir", data, "--json"} << 0 << QString();
     QTest::newRow("help") << QStringList{"--help"} << 0 << QString();
-    QTest::newRow("no list") << QStringList{} << 1 << "missing sessions or trades";
+    QTest::newRow("no list") << QStringList{} << 1 << "missing sessions, trades, runs or summary";
     QTest::newRow("unknown list") << QStringList{"cargo"} << 1 << "unknown list cargo";
     QTest::newRow("unknown option") << QStringList{"trades", "--all"} << 1 << "unknown option --all";
     QTest::newRow("no value") << QStringList{"trades", "--pilot"} << 1 << "--pilot needs a value";
     QTest::newRow("bad date") << QStringList{"trades", "--since", "2024-02-30"} << 1 << "--since wants a date";
     QTest::newRow("two formats") << QStringList{"trades", "--csv", "--json"} << 1 << "exclude each other";
+    QTest::newRow("summary since") << QStringList{"summary", "--since", "2024-10-05"} << 1
+                                   << "summary takes no --since";
     QTest::newRow("no ledger") << QStringList{"trades", "--data-dir", fTemp.filePath(QStringLiteral("none"))} << 2
                                << "no ledger at";
     QTest::newRow("not a ledger") << QStringList{"trades", "--data-dir", fTemp.filePath(QStringLiteral("junk"))} << 2
@@ -227,6 +230,46 @@ class TestLedgerCli : public QObject {
     QCOMPARE(run[QStringLiteral("proceeds")].toInteger(), 2400);
     QCOMPARE(run[QStringLiteral("profit")].toInteger(), 1400);
     QCOMPARE(run[QStringLiteral("open")].toBool(), false);
+  }
+
+  // The summary is what the window's strip and /api/ledger/summary show: the same code, the same
+  // bytes as the second screen's answer with --json, and the figures a trader works out by hand.
+  void summaryAsTheSecondScreen() {
+    const QString data = fTemp.filePath(QStringLiteral("today"));
+    QDir().mkpath(data + QStringLiteral("/Database"));
+    const std::string path = (data + QStringLiteral("/Database/Ledger.sqlite")).toStdString();
+    const int64_t now = QDateTime::currentMSecsSinceEpoch();
+    {
+      LedgerDb db;
+      QCOMPARE(db.open(path, "x").result, OpenReport::Result::Created);
+      Recorder r(db);
+      // Eighteen minutes of flight with the game writing its file: one session.
+      auto poll = [&r](int64_t at, int64_t cash, std::vector<Bay> hold, int32_t food) {
+        Snapshot s = snap(at, cash, std::move(hold), "Wren", food);
+        s.fileModifiedMs = at;
+        r.observe(s);
+      };
+      poll(now - 20 * 60000, 10000, {}, 100);
+      for (int64_t at = now - 19 * 60000; at < now - 60000; at += 60000) poll(at, 9000, {{"FOOD", 10}}, 100);
+      poll(now - 60000, 12000, {}, 300);
+      r.end();
+    }
+    const Run json = runCli({"summary", "--data-dir", data, "--json"});
+    const Run csv = runCli({"summary", "--data-dir", data});
+    const Run other = runCli({"summary", "--data-dir", data, "--pilot", "Kestrel", "--csv"});
+    LedgerDb db;
+    std::string error;
+    QVERIFY(db.openReadOnly(path, error));
+    const Summary summary = Summarize(db, Filter{}, QDateTime::currentMSecsSinceEpoch());
+    QCOMPARE(json.exitCode, 0);
+    QCOMPARE(json.out.toStdString(), SummaryJson(summary));
+    QCOMPARE(csv.out.toStdString(), SummaryCsv(summary));
+    const QJsonObject session = QJsonDocument::fromJson(json.out).object()[QStringLiteral("session")].toObject();
+    QCOMPARE(session[QStringLiteral("net")].toInteger(), 2000);
+    QCOMPARE(session[QStringLiteral("profit")].toInteger(), 2000);
+    QCOMPARE(session[QStringLiteral("profitPerHour")].toInteger(), std::llround(2000.0 * 60 / 18));
+    QCOMPARE(other.out, QByteArray("period,net,profit,net_per_hour,profit_per_hour\r\ntoday,0,0,,\r\n"
+                                   "week,0,0,,\r\nsession,,,,\r\n"));
   }
 
   // The ledger read where nothing may be written: a folder without write permission, or a

@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QProcess>
 #include <QStandardItemModel>
@@ -227,6 +228,59 @@ class TestLedgerGui : public QObject {
     f.poll(game(9000, {"FOOD - 10"}));
     QCoreApplication::processEvents();
     QCOMPARE(f.ledger()->db().countTrades(ledger::Filter{}), 1);
+  }
+
+  // Figures of billions and a pilot's long name: the window still fits a 1280x720 screen, its
+  // three summary texts wrap apart from each other, each whole, and no button is off the edge.
+  void windowFitsALaptopScreen() {
+    QTemporaryDir dir;
+    ledger::LedgerDb db;
+    QCOMPARE(db.open(dir.filePath(QStringLiteral("Ledger.sqlite")).toStdString(), "x").result,
+             ledger::OpenReport::Result::Created);
+    FakePlatform platform;
+    platform.clock = QDateTime(QDate(2026, 12, 16), QTime(20, 0), Qt::UTC);
+    const int64_t start = platform.clock.toMSecsSinceEpoch() - 3600 * 1000;
+    ledger::Recorder recorder(db);
+    const auto poll = [&recorder](int64_t at, int64_t cash, int32_t units, int32_t price) {
+      ledger::Snapshot s;
+      s.atMs = at;
+      s.pilot = "Kestrel " + std::string(150, 'V');
+      s.cash = cash;
+      if (units > 0) s.bays[0] = ledger::Bay{"FOOD", units};
+      s.localPrices = {{"FOOD", price}};
+      recorder.observe(s);
+    };
+    const int64_t rich = 9'000'000'000'000'000'000;
+    poll(start, rich, 0, 2'000'000'000);
+    poll(start + 1000, rich - 20'000'000'000, 10, 2'000'000'000);
+    poll(start + 9 * 60000, 1000, 10, -1);  // a fine of billions
+    poll(start + 18 * 60000, 1010, 0, 1);
+    recorder.end();
+
+    LedgerWindow w(db, platform);
+    w.resize(1280, 720);
+    w.show();
+    w.layout()->activate();
+    QVERIFY2(w.minimumSizeHint().width() <= 1280, QByteArray::number(w.minimumSizeHint().width()).constData());
+    QVERIFY(w.minimumWidth() <= 1280);
+    QVERIFY(w.minimumSizeHint().height() <= 720);
+    QCOMPARE(w.size(), QSize(1280, 720));
+    QVERIFY2(w.summaryLabel(2)->text().contains(QStringLiteral("net -8,999,999,999,999,998,990 cr")),
+             qPrintable(w.summaryLabel(2)->text()));
+    for (int i = 0; i < 3; ++i) {
+      const QLabel* label = w.summaryLabel(i);
+      const QRect at(label->mapTo(&w, QPoint(0, 0)), label->size());
+      QVERIFY(QRect(0, 0, 1280, 720).contains(at));
+      QVERIFY2(label->heightForWidth(label->width()) <= label->height(), qPrintable(label->text()));
+      if (i > 0) {
+        const QLabel* before = w.summaryLabel(i - 1);
+        QVERIFY(before->mapTo(&w, QPoint(before->width(), 0)).x() + 4 <= at.left());
+      }
+    }
+    for (const char* name : {"btnLedgerExportTrades", "btnLedgerExportSessions", "cbLedgerPilot"}) {
+      const QWidget* widget = w.findChild<QWidget*>(QLatin1String(name));
+      QVERIFY(widget->mapTo(&w, QPoint(widget->width(), 0)).x() <= 1280);
+    }
   }
 
   // The window shows what the ledger holds, and its export writes the same CSV as orbitra-cli.
