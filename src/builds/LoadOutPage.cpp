@@ -2,9 +2,9 @@
 
 #include "builds/LoadOutFile.h"
 #include "resources/ImageLists.h"
-#include "shell/DesktopInteraction.h"
+#include "widgets/DesktopInteraction.h"
+#include "widgets/GameText.h"
 #include "widgets/OrbitraStyle.h"
-#include "window/GameText.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -2,9 +2,9 @@
 
 #include "monitor/PollFigures.h"
 #include "resources/ImageLists.h"
+#include "widgets/GameText.h"
 #include "widgets/ListIcons.h"
 #include "widgets/OrbitraStyle.h"
-#include "window/GameText.h"
 #include "window/ReportList.h"
 
 #include <QVBoxLayout>
