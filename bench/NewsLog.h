@@ -1,7 +1,7 @@
 #pragma once
 // A generated news log for the news benchmarks: what a long pilot career leaves in flightlogN.sw.
 
-#include "gamedata/uStringUtils.h"
+#include "files/uStringUtils.h"
 
 #include <cstddef>
 #include <random>

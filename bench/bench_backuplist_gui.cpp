@@ -5,7 +5,7 @@
 //   QT_QPA_PLATFORM=offscreen build/bench/bench/bench_backuplist_gui
 
 #include "FakePlatform.h"
-#include "config/SettingsPaths.h"
+#include "platform/SettingsPaths.h"
 #include "shell/uMain.h"
 #include "window/BackupsPage.h"
 #include "window/uOrbitra.h"
@@ -54,7 +54,7 @@ struct Setup {
     }
     form = std::make_unique<TfrmMain>(platform, dir.filePath(QStringLiteral("data")));
     form->FormCreate();
-    form->fOptions.BackupDir = toStdPath(backups);
+    form->core().fOptions.BackupDir = toStdPath(backups);
     for (QTimer* t : {form->tmrMain(), form->tmrUpdate(), form->tmrDailyEvents(), form->tmrUpdateBUList()}) t->stop();
     form->tmrUpdateBUListTimer();
     if (list()->topLevelItemCount() != kArchives) qFatal("the list shows %d archives", list()->topLevelItemCount());

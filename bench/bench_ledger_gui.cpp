@@ -6,9 +6,9 @@
 #include "FakePlatform.h"
 #include "GuiBenchMain.h"
 #include "LedgerGenerator.h"
-#include "config/SettingsPaths.h"
 #include "ledger/LedgerFeature.h"
 #include "ledger/LedgerWindow.h"
+#include "platform/SettingsPaths.h"
 #include "shell/uMain.h"
 #include "window/EarningsPage.h"
 #include "window/LogList.h"
@@ -53,7 +53,7 @@ struct Setup {
     form = std::make_unique<TfrmMain>(platform, dir.filePath(QStringLiteral("data")));
     form->FormCreate();
     for (QTimer* t : {form->tmrMain(), form->tmrUpdate(), form->tmrDailyEvents(), form->tmrUpdateBUList()}) t->stop();
-    form->fOptions.LegacyProfile = profiles[0];
+    form->core().fOptions.LegacyProfile = profiles[0];
     form->tmrMainTimer();
     QCoreApplication::processEvents();
   }
@@ -69,7 +69,7 @@ void pollChanging(benchmark::State& state, bool withLedger) {
   if (!withLedger) QObject::disconnect(&s.form->host(), &FeatureHost::polled, s.ledger(), nullptr);
   int64_t n = 0;
   for (auto _ : state) {
-    s.form->fOptions.LegacyProfile = s.profiles[++n % 2];
+    s.form->core().fOptions.LegacyProfile = s.profiles[++n % 2];
     s.platform.clock = s.platform.clock.addSecs(1);
     s.form->tmrMainTimer();
     if (n % 256 == 0) {
@@ -91,7 +91,7 @@ BENCHMARK(BM_PollChangingWithLedger)->Unit(benchmark::kMicrosecond)->Repetitions
 void BM_RecordEventAsPolled(benchmark::State& state) {
   Setup& s = setup();
   LedgerFeature* ledger = s.ledger();
-  PollOutcome outcome{s.form->fData, "savedata.txt", s.platform.clock.toMSecsSinceEpoch(), 0, {}};
+  PollOutcome outcome{s.form->core().fData, "savedata.txt", s.platform.clock.toMSecsSinceEpoch(), 0, {}};
   // A unit bought and sold at the local price: each change one trade, no remainder of its own.
   int64_t price = 1800;
   for (const rCommodity& c : outcome.data.Economy.Prices.Items)

@@ -2,9 +2,9 @@
 // window created and hidden, and its parts on their own. Run offscreen:
 //   QT_QPA_PLATFORM=offscreen build/release/bench/bench_poll
 
-#include "config/SettingsPaths.h"
 #include "dashboard/SecondScreen.h"
 #include "gamedata/uGameData.h"
+#include "platform/SettingsPaths.h"
 #include "shell/uMain.h"
 #include "window/EarningsPage.h"
 #include "window/LogList.h"
@@ -69,7 +69,7 @@ struct Setup {
     pilots.close();
     form = std::make_unique<TfrmMain>(platform, dir.filePath(QStringLiteral("data")));
     form->FormCreate();
-    form->fOptions.LegacyProfile = toStdPath(profile) + "/";
+    form->core().fOptions.LegacyProfile = toStdPath(profile) + "/";
     for (QTimer* t : {form->tmrMain(), form->tmrUpdate(), form->tmrDailyEvents(), form->tmrUpdateBUList()}) t->stop();
     form->tmrMainTimer();  // the baseline of the cash
   }
@@ -103,11 +103,11 @@ BENCHMARK(BM_PollComplete)->Unit(benchmark::kMicrosecond)->Repetitions(5)->Repor
 // Two profile folders whose files differ in the cash alone take turns, so nothing is written.
 void BM_PollCashChanged(benchmark::State& state) {
   Setup& s = setup();
-  const std::string first = s.form->fOptions.LegacyProfile;
+  const std::string first = s.form->core().fOptions.LegacyProfile;
   const std::string profiles[2] = {first, s.profileWithOtherCash()};
   int64_t n = 0;
   for (auto _ : state) {
-    s.form->fOptions.LegacyProfile = profiles[++n % 2];
+    s.form->core().fOptions.LegacyProfile = profiles[++n % 2];
     if (n % 512 == 0) {
       state.PauseTiming();
       s.form->frmOrbitra()->earningsPage()->lvCashLog()->clear();  // the log grows without end
@@ -116,7 +116,7 @@ void BM_PollCashChanged(benchmark::State& state) {
     }
     s.form->tmrMainTimer();
   }
-  s.form->fOptions.LegacyProfile = first;
+  s.form->core().fOptions.LegacyProfile = first;
 }
 BENCHMARK(BM_PollCashChanged)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
@@ -159,7 +159,7 @@ BENCHMARK(BM_PartDerive)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportA
 
 void BM_PartDisplay(benchmark::State& state) {
   Setup& s = setup();
-  for (auto _ : state) s.form->PollDisplay();
+  for (auto _ : state) s.form->core().PollDisplay();
 }
 BENCHMARK(BM_PartDisplay)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
@@ -208,11 +208,11 @@ void BM_PollCashChangedShownLog(benchmark::State& state) {
   window->showPage(TfrmOrbitra::PageEarnLoss);
   window->show();
   QApplication::processEvents();
-  const std::string first = s.form->fOptions.LegacyProfile;
+  const std::string first = s.form->core().fOptions.LegacyProfile;
   const std::string profiles[2] = {first, s.profileWithOtherCash()};
   int64_t n = 0;
   for (auto _ : state) {
-    s.form->fOptions.LegacyProfile = profiles[++n % 2];
+    s.form->core().fOptions.LegacyProfile = profiles[++n % 2];
     s.form->tmrMainTimer();
     QApplication::processEvents();
     state.PauseTiming();
@@ -220,7 +220,7 @@ void BM_PollCashChangedShownLog(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.counters["log_rows"] = static_cast<double>(log->rowCount());
-  s.form->fOptions.LegacyProfile = first;
+  s.form->core().fOptions.LegacyProfile = first;
   window->hide();
   log->clear();
 }

@@ -1,6 +1,6 @@
 // libFuzzer target for the news-line parser (scripts/fuzz builds and runs it). On its own:
 //   clang++-14 -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -Isrc -Itests/support fuzz/fuzz_news.cpp \
-//     src/news/NewsParser.cpp src/gamedata/uStringUtils.cpp -o fuzz_news && ./fuzz_news -max_total_time=60
+//     src/news/NewsParser.cpp src/files/uStringUtils.cpp -o fuzz_news && ./fuzz_news -max_total_time=60
 // The input is one line and, split at line feeds, a whole log. Beyond the sanitizers it checks that
 // nothing but NewsParseError leaves the parser, that the columns are clean, and that the entries
 // are the ones the plain steps with the shared text helpers give.

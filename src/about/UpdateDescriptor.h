@@ -13,7 +13,7 @@
 //
 // and the other pieces of the about box that need no widgets. No Qt.
 
-#include "gamedata/uStringUtils.h"
+#include "files/uStringUtils.h"
 
 #include <string>
 

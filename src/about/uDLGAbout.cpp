@@ -2,8 +2,8 @@
 
 #include "about/UpdateDescriptor.h"
 #include "resources/ImageLists.h"
-#include "shell/FormHelpers.h"
-#include "window/GameText.h"
+#include "widgets/FormHelpers.h"
+#include "widgets/GameText.h"
 
 #include <QDir>
 #include <QElapsedTimer>

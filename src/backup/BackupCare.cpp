@@ -2,9 +2,9 @@
 
 #include "backup/BackupStamps.h"
 #include "backup/RetentionPage.h"
-#include "config/SettingsPaths.h"
 #include "config/uBigIni.h"
 #include "files/uFileUtils.h"
+#include "platform/SettingsPaths.h"
 
 #include <QStorageInfo>
 #include <QTimer>
@@ -68,6 +68,7 @@ BackupCare::BackupCare(FeatureHost& host, Backups backups)
 void BackupCare::setSettings(const RetentionSettings& settings) {
   fSettings = settings;
   fWatch.setIdleMs(int64_t{settings.afterFlightIdleMinutes} * kMinuteMs);
+  fHost.publishGameIdleMs(int64_t{settings.afterFlightIdleMinutes} * kMinuteMs);
 }
 
 bool BackupCare::ending() const { return fHost.ending(); }

@@ -4,7 +4,7 @@
 // archive of everything the restore overwrites.
 
 #include "backup/ZipArchive.h"
-#include "gamedata/uStringUtils.h"
+#include "files/uStringUtils.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 #include "backup/BackupStamps.h"
 
 #include "backup/BackupSets.h"
-#include "config/SettingsPaths.h"
+#include "platform/SettingsPaths.h"
 
 #include <QLocale>
 

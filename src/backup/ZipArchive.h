@@ -2,7 +2,7 @@
 // Writing and extracting ZIP archives (libzip). A library of its own, orbitra_archive, so the core
 // builds where no libzip is at hand.
 
-#include "gamedata/uStringUtils.h"
+#include "files/uStringUtils.h"
 
 #include <stdexcept>
 #include <string>

@@ -1,12 +1,12 @@
 #include "builds/LoadOutPage.h"
 
 #include "builds/LoadOutFile.h"
-#include "gamedata/uStringUtils.h"
+#include "files/uStringUtils.h"
 #include "resources/ImageLists.h"
-#include "shell/DesktopInteraction.h"
+#include "widgets/DesktopInteraction.h"
+#include "widgets/GameText.h"
 #include "widgets/OrbitraStyle.h"
 #include "widgets/PageParts.h"
-#include "window/GameText.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "builds/uDLGExportToEvochron.h"
 
 #include "gamedata/uGameData.h"
-#include "window/GameText.h"
+#include "widgets/GameText.h"
 
 #include <QDialogButtonBox>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "builds/uLoadOutEditor.h"
 
 #include "builds/uDLGExportToEvochron.h"
+#include "files/uStringUtils.h"
 #include "gamedata/uGameData.h"
-#include "gamedata/uStringUtils.h"
 #include "resources/ImageLists.h"
 #include "widgets/PageParts.h"
 

@@ -2,7 +2,7 @@
 // Finding the game's profile folder on Linux, where the game runs under Steam's Proton: the
 // Windows documents folder of the game's Proton prefix, in whichever Steam library holds it.
 
-#include "gamedata/uStringUtils.h"
+#include "files/uStringUtils.h"
 
 #include <optional>
 #include <string>

@@ -8,7 +8,7 @@
 // is always written to a temporary name beside it and renamed into place.
 
 #include "files/SafeFile.h"
-#include "gamedata/uStringUtils.h"
+#include "files/uStringUtils.h"
 
 #include <cstdint>
 #include <optional>

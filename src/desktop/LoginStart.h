@@ -2,7 +2,7 @@
 // Starting Orbitra when the player logs in: the command as a desktop's autostart entry or the
 // Windows Run key holds it. Standard C++ only, so every platform builds and tests the same text.
 
-#include "gamedata/uStringUtils.h"
+#include "files/uStringUtils.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 // autostart folder. The entry is the setting: there is no copy of it anywhere else, so whatever
 // the player or the desktop's own settings did to it is what Orbitra shows.
 
-#include "gamedata/uStringUtils.h"
+#include "files/uStringUtils.h"
 
 #include <string>
 

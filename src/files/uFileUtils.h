@@ -2,7 +2,7 @@
 // File helpers: listing a folder, the plain file system operations the program relies on, and
 // UrlEncode. The ZIP archives are in backup/ZipArchive.h.
 
-#include "gamedata/uStringUtils.h"
+#include "files/uStringUtils.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 // The game's export file (savedata.txt): the raw record with one field per line, the processed
 // game state the rest of the program reads, and the game's fixed reference tables.
 
-#include "gamedata/uStringUtils.h"
+#include "files/uStringUtils.h"
 
 #include <array>
 #include <cstdint>

@@ -58,6 +58,11 @@ class FeatureHost : public QObject {
   // True once the program is ending (or is an instance that ends at once): start nothing new.
   virtual bool ending() const = 0;
 
+  // How long the game may stay quiet before its run counts as over: the after-flight backup's idle
+  // time, which the backup care publishes here for the other features; 0 until it does.
+  int64_t gameIdleMs() const { return fGameIdleMs; }
+  void publishGameIdleMs(int64_t ms) { fGameIdleMs = ms; }
+
  Q_SIGNALS:
   // After every poll that read the export file, once its display steps and alerts are done.
   void polled(const orbitra::PollOutcome& outcome);
@@ -65,6 +70,9 @@ class FeatureHost : public QObject {
   void backupMade(const QString& archive);
   // The program ends: write what is queued; the host is gone after the event loop.
   void closing();
+
+ private:
+  int64_t fGameIdleMs = 0;
 };
 
 }  // namespace orbitra

@@ -1,8 +1,8 @@
 #include "launcher/Launcher.h"
 
-#include "config/SettingsPaths.h"
 #include "files/SafeFile.h"
 #include "files/uFileUtils.h"
+#include "platform/SettingsPaths.h"
 
 #include <filesystem>
 #include <stdexcept>

@@ -1,9 +1,8 @@
 #include "ledger/LedgerFeature.h"
 
-#include "backup/Retention.h"
 #include "config/uBigIni.h"
 #include "gamedata/uGameData.h"
-#include "gamedata/uStringUtils.h"
+#include "files/uStringUtils.h"
 #include "ledger/LedgerSummary.h"
 #include "ledger/LedgerWindow.h"
 #include "resources/ImageLists.h"
@@ -76,13 +75,9 @@ LedgerFeature::LedgerFeature(FeatureHost& host) : QObject(&host), fHost(host) {
                           .arg(QString::fromStdString(report.error)));
   }
 
-  // The after-flight backup's idle time tells a run of the game from the next (read at start).
-  try {
-    TBigIniFile ini(host.settings().ConfigFile);
-    fRecorder.setIdleMs(int64_t{ReadRetentionSettings(ini).afterFlightIdleMinutes} * 60 * 1000);
-  } catch (const std::exception&) {
-    // An unreadable configuration is reported by start-up; the default serves meanwhile.
-  }
+  // The after-flight backup's idle time tells a run of the game from the next (taken at start; an
+  // unreadable configuration leaves the default).
+  if (host.gameIdleMs() > 0) fRecorder.setIdleMs(host.gameIdleMs());
 
   fQuiet = new QTimer(this);
   fQuiet->setSingleShot(true);

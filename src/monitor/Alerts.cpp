@@ -1,6 +1,6 @@
 #include "monitor/Alerts.h"
 
-#include "gamedata/uStringUtils.h"
+#include "files/uStringUtils.h"
 
 namespace orbitra {
 

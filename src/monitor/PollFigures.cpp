@@ -1,6 +1,6 @@
 #include "monitor/PollFigures.h"
 
-#include "gamedata/uStringUtils.h"
+#include "files/uStringUtils.h"
 
 #include <cstdio>
 

@@ -1,6 +1,6 @@
 #include "news/NewsParser.h"
 
-#include "gamedata/uStringUtils.h"
+#include "files/uStringUtils.h"
 
 #include <new>
 #include <stdexcept>

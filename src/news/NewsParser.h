@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "gamedata/uStringUtils.h"
+#include "files/uStringUtils.h"
 
 namespace orbitra {
 

@@ -1,12 +1,12 @@
 #include "news/uDLGNewsViewer.h"
 
+#include "files/uStringUtils.h"
 #include "gamedata/uGameData.h"
-#include "gamedata/uStringUtils.h"
 #include "news/NewsParser.h"
 #include "resources/ImageLists.h"
-#include "shell/FormHelpers.h"
-#include "shell/uSplash.h"
-#include "window/GameText.h"
+#include "widgets/FormHelpers.h"
+#include "widgets/GameText.h"
+#include "widgets/uSplash.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "shell/OrbitraApplication.h"
 
-#include "shell/Artwork.h"
+#include "widgets/Artwork.h"
 
 #include <QtGlobal>
 

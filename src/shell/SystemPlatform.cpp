@@ -1,7 +1,7 @@
 #include "shell/SystemPlatform.h"
 
 #include "desktop/LoginEntry.h"
-#include "shell/DesktopInteraction.h"
+#include "widgets/DesktopInteraction.h"
 
 namespace orbitra {
 

@@ -1,10 +1,10 @@
 #include "shell/uDLGOptions.h"
 
-#include "config/SettingsPaths.h"
 #include "launcher/Launcher.h"
+#include "platform/SettingsPaths.h"
 #include "resources/ImageLists.h"
-#include "shell/FormHelpers.h"
 #include "shell/PathEdit.h"
+#include "widgets/FormHelpers.h"
 #include "widgets/OrbitraStyle.h"
 #include "widgets/SettingsRow.h"
 

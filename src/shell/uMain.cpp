@@ -3,17 +3,18 @@
 #include "about/uDLGAbout.h"
 #include "backup/BackupCare.h"
 #include "builds/LoadOutEditorHost.h"
-#include "config/SettingsPaths.h"
 #include "config/uBigIni.h"
 #include "dashboard/SecondScreenHookup.h"
 #include "desktop/DesktopPage.h"
 #include "files/uFileUtils.h"
-#include "gamedata/uStringUtils.h"
+#include "files/uStringUtils.h"
+#include "launcher/Launcher.h"
 #include "ledger/LedgerFeature.h"
 #include "news/uDLGNewsViewer.h"
+#include "platform/SettingsPaths.h"
 #include "platform/Termination.h"
 #include "resources/ImageLists.h"
-#include "shell/uSplash.h"
+#include "widgets/uSplash.h"
 #include "window/uOrbitra.h"
 
 #include <QAction>
@@ -145,7 +146,7 @@ const char* const kTrayMenu[] = {
 }  // namespace
 
 TfrmMain::TfrmMain(Platform& platform, const QString& dataDirOverride, QWidget* parent)
-    : QWidget(parent), fPlatform(platform), fDataDirOverride(dataDirOverride) {
+    : QWidget(parent), fPlatform(platform), fCore(new Companion(platform, this)), fDataDirOverride(dataDirOverride) {
   setObjectName(QStringLiteral("frmMain"));
   setWindowTitle(QStringLiteral("Orbitra"));
   setFixedSize(297, 91);
@@ -169,13 +170,17 @@ TfrmMain::TfrmMain(Platform& platform, const QString& dataDirOverride, QWidget* 
   buildActions();
   buildTrayMenu();
 
+  for (const auto& [name, a] : fActions) fCore->addAction(a);
+  connect(fCore, &Companion::backupListChanged, this, &TfrmMain::refreshBackupList);
+
   fHost = new MainFeatureHost(*this);
-  connect(this, &TfrmMain::polled, fHost, &FeatureHost::polled);
-  connect(this, &TfrmMain::backupMade, fHost, &FeatureHost::backupMade);
+  connect(fCore, &Companion::polled, fHost, &FeatureHost::polled);
+  connect(fCore, &Companion::backupMade, fHost, &FeatureHost::backupMade);
 
   fTray = new QSystemTrayIcon(appIcon(), this);
   fTray->setObjectName(QStringLiteral("sysTray"));
   fTray->setContextMenu(fPopMain);
+  fCore->setTray(fTray);
   connect(fTray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
     switch (reason) {
       case QSystemTrayIcon::DoubleClick:
@@ -230,6 +235,7 @@ void TfrmMain::buildTrayMenu() {
       const QStringList parts = e.mid(1).split(QLatin1Char('|'));
       QMenu* sub = stack.back()->addMenu(ilMain22().icon(parts[1].toInt()), parts[0]);
       sub->menuAction()->setProperty("imageIndex", parts[1].toInt());
+      if (parts[0] == QLatin1String("Tools")) fToolsMenu = sub;
       stack.push_back(sub);
     } else if (e == QLatin1String("<")) {
       stack.pop_back();
@@ -247,10 +253,6 @@ void TfrmMain::buildTrayMenu() {
 QAction* TfrmMain::action(const QString& name) const {
   const auto it = fActions.find(name);
   return it == fActions.end() ? nullptr : it->second;
-}
-
-DefaultContext TfrmMain::defaultContext() {
-  return makeDefaultContext(fPlatform, fDataFolder, TfrmOrbitra::kDesignedTop, TfrmOrbitra::kDesignedLeft);
 }
 
 void TfrmMain::setStatus(TfrmSplash* splash, const QString& text, int pauseMs) {
@@ -272,10 +274,10 @@ void TfrmMain::FormCreate() {
   fTmrUpdate->stop();
   fTray->setToolTip(QStringLiteral("Double Click = Orbitra\nRight Click = Menu\nMiddle Click = Settings"));
   fTmrDailyEvents->stop();
-  fCurrentPilot = 0;
+  fCore->setCurrentPilot(0);
   // The data folder and its sub-folders.
-  fDataFolder = orbitra::dataFolder(fPlatform, fDataDirOverride);
-  BuildDataFolders(toStdPath(fDataFolder), fOptions);
+  fCore->setDataFolder(orbitra::dataFolder(fPlatform, fDataDirOverride));
+  BuildDataFolders(toStdPath(fCore->dataFolder()), fCore->fOptions);
   // A configuration file that cannot be read (a folder in its place, no permission) must not end
   // the start: the run goes on with the defaults, the store stays bound to no file so nothing is
   // ever written over it, and the error is reported once start-up is over.
@@ -284,24 +286,24 @@ void TfrmMain::FormCreate() {
     // The configuration, read through one store for the whole of the loading.
     TBigIniFile ini{std::string()};
     try {
-      ini.SetFileName(fOptions.ConfigFile);
+      ini.SetFileName(fCore->fOptions.ConfigFile);
     } catch (const std::exception& e) {
       ini.SetFileName(std::string());
       unreadable = QString::fromStdString(e.what());
     }
     fTmrMain->stop();
-    fAlerts.fCashGoalAlerted = true;
+    fCore->fAlerts.fCashGoalAlerted = true;
     // The settings, with the folders just built as their defaults; nothing is written back.
     setStatus(splash, QStringLiteral("Loading Options and Assigning Default Values..."), 150);
     const DefaultContext context = defaultContext();
     StartupValues values;
-    LoadStartupSettings(ini, context, fOptions, values);
-    fLastHour = values.LastHour;
-    fLastDay = values.LastDay;
-    fCurrentPilot = values.CurrentPilot;
-    fCash.fCashGoal = values.CashGoal;
+    LoadStartupSettings(ini, context, fCore->fOptions, values);
+    fCore->fLastHour = values.LastHour;
+    fCore->fLastDay = values.LastDay;
+    fCore->setCurrentPilot(values.CurrentPilot);
+    fCore->fCash.fCashGoal = values.CashGoal;
     // The poll interval follows the configured update speed.
-    fTmrMain->setInterval(PollingInterval(fOptions.UpdateSpeed));
+    fTmrMain->setInterval(PollingInterval(fCore->fOptions.UpdateSpeed));
     // The history, one point at a time behind the progress bar.
     splash->setStatus(QStringLiteral("Loading Historical Graph Data..."));
     QProgressBar* bar = splash->progressBar();
@@ -312,18 +314,20 @@ void TfrmMain::FormCreate() {
       bar->setValue(i);
       fPlatform.processEvents();
       fPlatform.pause(15);
-      fCash.fCashHistory[i] = ReadConfigCash(ini, GraphValueKey(i), context);
+      fCore->fCash.fCashHistory[i] = values.CashHistory[i];
     }
     bar->hide();
     fPlatform.processEvents();
-    fCash.fTopCash = ReadConfigCash(ini, CfgKey::GraphTopValue, context);
+    fCore->fCash.fTopCash = values.TopCash;
     // The Orbitra window, made hidden, in its stored place and page.
     setStatus(splash, QStringLiteral("Creating Orbitra Window..."), 150);
-    fOrbitra = new TfrmOrbitra(*this);
-    restoreOrbitraWindow(ini);
-    // Its cash goal and pilot.
-    fOrbitra->setCashGoal(fCash.DefaultGoal(fData.Player.Cash));
-    fOrbitra->setCurrentPilot(fCurrentPilot);
+    fOrbitra = new TfrmOrbitra(*fCore);
+    fCore->setView(fOrbitra);
+    fOrbitra->placeAt(values.OrbitraLeft, values.OrbitraTop);
+    fOrbitra->setStayOnTop(values.OnTop);
+    fOrbitra->showPage(values.OrbitraPage);
+    // Its cash goal.
+    fOrbitra->setCashGoal(fCore->fCash.DefaultGoal(fCore->fData.Player.Cash));
     // Features of our own, beside the program's: each is given the host and nothing else, and adds
     // its own menu entries and settings pages there. Backups after a flight, retention and the room
     // the archives take:
@@ -334,7 +338,8 @@ void TfrmMain::FormCreate() {
     ini.Close();
   }
   // The configuration's backup copy.
-  if (BackupConfigFile(fOptions.ConfigFile)) setStatus(splash, QStringLiteral("Configuration File Backed Up..."), 150);
+  if (BackupConfigFile(fCore->fOptions.ConfigFile))
+    setStatus(splash, QStringLiteral("Configuration File Backed Up..."), 150);
   setStatus(splash, QStringLiteral("Try right clicking the \"O\" icon in the system tray by the clock!"), 150);
   if (!fTerminated) {
     // The features' end comes with the application's quit, after the shutdown save.
@@ -347,7 +352,7 @@ void TfrmMain::FormCreate() {
   }
   fHost->addSettingsPage(DesktopSettingsPage(fPlatform));
   // The timers start only now that everything they touch is set up.
-  fCash.fLastCash = 0;
+  fCore->fCash.fLastCash = 0;
   if (!fTerminated) {
     fTmrMain->start();
     fTmrDailyEvents->start();
@@ -372,15 +377,6 @@ void TfrmMain::FormCreate() {
     sysAppPropException(unreadable);
 }
 
-void TfrmMain::restoreOrbitraWindow(TBigIniFile& ini) {
-  const DefaultContext context = defaultContext();
-  const int top = ReadConfigInteger(ini, CfgKey::OrbitraTop, context);
-  const int left = ReadConfigInteger(ini, CfgKey::OrbitraLeft, context);
-  fOrbitra->placeAt(left, top);
-  fOrbitra->setStayOnTop(ReadConfigBool(ini, CfgKey::OnTop, context));
-  fOrbitra->showPage(ReadConfigInteger(ini, CfgKey::OrbitraPage, context));
-}
-
 void TfrmMain::FormClose() {
   if (fClosed || fTerminated) return;
   fClosed = true;
@@ -388,15 +384,15 @@ void TfrmMain::FormClose() {
   // A configuration file that cannot be read or written (a folder in its place, a full disk) is
   // reported, and the shutdown goes on: the window and the tray icon must still go away.
   try {
-    TBigIniFile ini(fOptions.ConfigFile);
+    TBigIniFile ini(fCore->fOptions.ConfigFile);
     ShutdownValues values;
-    values.DoNotifiers = fOptions.DoNotifiers;
-    values.LastHour = fLastHour;
-    values.LastDay = fLastDay;
-    values.CurrentPilot = fCurrentPilot;
-    values.CashGoal = fCash.fCashGoal;
-    values.CashHistory = fCash.fCashHistory;
-    values.TopCash = fCash.fTopCash;
+    values.DoNotifiers = fCore->fOptions.DoNotifiers;
+    values.LastHour = fCore->fLastHour;
+    values.LastDay = fCore->fLastDay;
+    values.CurrentPilot = fCore->currentPilot();
+    values.CashGoal = fCore->fCash.fCashGoal;
+    values.CashHistory = fCore->fCash.fCashHistory;
+    values.TopCash = fCore->fCash.fTopCash;
     WriteShutdownSettings(ini, values);
     ini.Close();
   } catch (const std::exception& e) {
@@ -417,6 +413,7 @@ void TfrmMain::retireWindows() {
     fOrbitra->hide();
     fRetiredOrbitra = fOrbitra;
     fOrbitra = nullptr;
+    fCore->setView(nullptr);
   }
   if (fLoadOutEditor) {
     if (QWidget* w = fLoadOutEditor->window()) w->hide();
@@ -480,11 +477,6 @@ void TfrmMain::endOfSession() {
   terminationRequested();
 }
 
-void TfrmMain::ShowNotifier(const QString& title, const QString& text) {
-  if (!fOptions.DoNotifiers) return;
-  fPlatform.showBalloon(fTray, title, text, 750);
-}
-
 void TfrmMain::sysAppPropException(const QString& message) {
   // Once the end was asked for from outside, nobody may be there to close a dialog, and an open one
   // would hold the end of the session: the message goes to the standard error output instead.
@@ -496,25 +488,15 @@ void TfrmMain::sysAppPropException(const QString& message) {
 }
 
 void TfrmMain::tmrUpdateTimer() {
-  const bool profile = DirectoryExists(fOptions.LegacyProfile);
+  const bool profile = DirectoryExists(fCore->fOptions.LegacyProfile);
   for (const char* name : {"actBackupPerodic", "actBackupDaily", "actBackupProfile", "actBackupQuests"})
     action(QString::fromLatin1(name))->setEnabled(profile);
-  const GamesRec& g = fOptions.Games;
-  const std::pair<const char*, const std::string*> launches[] = {
-      {"actLaunchEvochronLegacySE", &g.Legacy},
-      {"actLaunchLegends", &g.Legends},
-      {"actLaunchAlliance", &g.Alliance},
-      {"actLaunchRenegades", &g.Renegades},
-      {"actLaunchMercenary", &g.Mercenary},
-      {"actLaunchRiftSpace", &g.RiftSpace},
-      {"actLaunchStarWraith2", &g.StarWraith2},
-      {"actLaunchStarWraith3", &g.StarWraith3},
-      {"actLaunchArvochConflict", &g.ArvochConflict},
-      {"actLaunchArvochAllianceSE", &g.ArvochAlliance},
-  };
-  for (const auto& [name, path] : launches)
-    action(QString::fromLatin1(name))->setEnabled(!path->empty() && FileExists(*path));
-  action(QStringLiteral("actLaunchLegacyViaSteam"))->setEnabled(!g.LegacySteam.empty());
+  // A game starts from its executable, which must be there; through Steam, from its link.
+  for (const GameEntry& game : GameTable()) {
+    const std::string& path = fCore->fOptions.Games.*game.setting;
+    const bool ready = game.kind == LaunchKind::LegacySteam ? !path.empty() : !path.empty() && FileExists(path);
+    action(QString::fromStdString(game.action))->setEnabled(ready);
+  }
 }
 
 void TfrmMain::actMainShowMainWindowExecute() {
@@ -524,15 +506,21 @@ void TfrmMain::actMainShowMainWindowExecute() {
     fShowRequested = true;
     return;
   }
-  if (!fOrbitra) fOrbitra = new TfrmOrbitra(*this);
+  if (!fOrbitra) {
+    fOrbitra = new TfrmOrbitra(*fCore);
+    fCore->setView(fOrbitra);
+  }
   // A configuration file that cannot be read leaves the window where and as it is: it is shown all
   // the same, and the error reported after.
   QString unreadable;
   try {
-    TBigIniFile ini(fOptions.ConfigFile);
+    TBigIniFile ini(fCore->fOptions.ConfigFile);
     const DefaultContext context = defaultContext();
-    const int top = ini.ReadInteger("Orbitra", "Top", fOrbitra->y());
-    const int left = ini.ReadInteger("Orbitra", "Left", fOrbitra->x());
+    // A place never stored leaves the window where it is.
+    const ConfigKey& topKey = KeyInfo(CfgKey::OrbitraTop);
+    const ConfigKey& leftKey = KeyInfo(CfgKey::OrbitraLeft);
+    const int top = ini.ReadInteger(topKey.section, topKey.key, fOrbitra->y());
+    const int left = ini.ReadInteger(leftKey.section, leftKey.key, fOrbitra->x());
     fOrbitra->placeAt(left, top);
     fOrbitra->setStayOnTop(ReadConfigBool(ini, CfgKey::OnTop, context));
     fOrbitra->showPage(ReadConfigInteger(ini, CfgKey::OrbitraPage, context));
@@ -540,8 +528,7 @@ void TfrmMain::actMainShowMainWindowExecute() {
   } catch (const std::exception& e) {
     unreadable = QString::fromStdString(e.what());
   }
-  fOrbitra->setCashGoal(fCash.DefaultGoal(fData.Player.Cash));
-  fOrbitra->setCurrentPilot(fCurrentPilot);
+  fOrbitra->setCashGoal(fCore->fCash.DefaultGoal(fCore->fData.Player.Cash));
   fOrbitra->showNormal();
   fOrbitra->raise();
   fOrbitra->activateWindow();
@@ -553,13 +540,19 @@ void TfrmMain::actMainShowMainWindowExecute() {
 void TfrmMain::actMainLoadOutEditorExecute() {
   if (!fLoadOutEditor)
     fLoadOutEditor = std::make_unique<LoadOutEditorHost>(
-        fPlatform, [this] { return fromStdPath(fOptions.LegacyProfile); },
+        fPlatform, [this] { return fromStdPath(fCore->fOptions.LegacyProfile); },
         [this] { action(QStringLiteral("actApplicationSettings"))->trigger(); }, this);
   fLoadOutEditor->show();
 }
 
 void TfrmMain::actMainNewsViewerExecute() {
-  RunNewsViewer(fPlatform, fromStdPath(fOptions.LegacyProfile), fCurrentPilot, nullptr);
+  // The viewer follows the pilot the Orbitra window selects while it is open, and may correct it.
+  int pilot = fCore->currentPilot();
+  const QMetaObject::Connection follow =
+      connect(fCore, &Companion::currentPilotChanged, this, [&pilot](int32_t selected) { pilot = selected; });
+  RunNewsViewer(fPlatform, fromStdPath(fCore->fOptions.LegacyProfile), pilot, nullptr);
+  disconnect(follow);
+  fCore->setCurrentPilot(pilot);
 }
 
 void TfrmMain::actHelpAboutExecute() { RunAboutDialog(fPlatform, nullptr); }

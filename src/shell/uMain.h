@@ -1,11 +1,12 @@
 #pragma once
-// The tray form: owns the tray icon, its menu and actions, the four timers and all of the program's
-// run-time state, and runs start-up and shutdown. The work itself lives in plain objects it owns
-// (settings, cash tracker, alert latches) and in the handlers of each area, which are defined in
-// the area's own source file (uMainPoll.cpp, uMainBackups.cpp, uMainLaunch.cpp).
+// The tray form, the program's shell: the tray icon, its menu and actions, the four timers that drive
+// the program's core (Companion, which holds what the program is while it runs), the start-up and
+// shutdown sequences and the dialogs they open. The handlers of each area are defined in the area's
+// own source file (uMainPoll.cpp, uMainBackups.cpp, uMainLaunch.cpp).
 
 #include "config/Settings.h"
 #include "gamedata/uGameData.h"
+#include "host/Companion.h"
 #include "host/FeatureHost.h"
 #include "monitor/Alerts.h"
 #include "monitor/CashTracker.h"
@@ -93,48 +94,30 @@ class TfrmMain : public QWidget {
   bool Closed() const { return fClosed; }
 
   // The notifier: a tray balloon without icon, unless notifiers are off.
-  void ShowNotifier(const QString& title, const QString& text);
+  void ShowNotifier(const QString& title, const QString& text) { fCore->ShowNotifier(title, text); }
   // Where every exception that escapes an event handler ends: the warning dialog "Error".
   void sysAppPropException(const QString& message);
 
-  // The display steps of a poll (uMainPoll.cpp): pushes fData into the Orbitra window, records a
-  // change of the cash and raises the alerts. The window must exist.
-  void PollDisplay();
-  // Balloons and sounds of the alerts, in the order given.
-  void RunAlertSteps(const std::vector<AlertStep>& steps);
-
+  // What the program is while it runs: the options in effect, the game state, the poll.
+  Companion& core() { return *fCore; }
   Platform& platform() { return fPlatform; }
   // What the features of our own are given of the program.
   MainFeatureHost& host() { return *fHost; }
-  QString dataFolder() const { return fDataFolder; }
+  QString dataFolder() const { return fCore->dataFolder(); }
   TfrmOrbitra* frmOrbitra() const { return fOrbitra; }
   QSystemTrayIcon* sysTray() const { return fTray; }
   QMenu* popMain() const { return fPopMain; }
+  // The tray menu's "Tools" sub-menu, where the features of our own add their entries.
+  QMenu* toolsMenu() const { return fToolsMenu; }
   QAction* action(const QString& name) const;
   QTimer* tmrMain() const { return fTmrMain; }
   QTimer* tmrUpdate() const { return fTmrUpdate; }
   QTimer* tmrDailyEvents() const { return fTmrDailyEvents; }
   QTimer* tmrUpdateBUList() const { return fTmrUpdateBUList; }
   // The places the configuration's defaults are made of (documents, data, program folder, clock).
-  DefaultContext defaultContext();
-
-  // --- run-time state (kept public for the areas' handlers and for tests) ---
-  optionsRec fOptions;
-  rData fData{};
-  rGameDataRaw fRawData{};
-  CashTracker fCash;     // fCashGoal, fLastCash, fCashHistory, fTopCash
-  AlertLatches fAlerts;  // fSlotsFullAlerted, fCargoFullAlerted, fCashGoalAlerted
-  int32_t fCurrentPilot = 0;
-  int32_t fLastHour = 0;
-  int32_t fLastDay = 0;
-  BackupCare* fBackupCare = nullptr;  // backups after a flight, retention, room (made at start-up)
-
- Q_SIGNALS:
-  // After every poll that read the export file, once its display steps and alerts are done (also
-  // while the Orbitra window does not exist). The one outlet of the poll for features of their own.
-  void polled(const orbitra::PollOutcome& outcome);
-  // A profile backup wrote its archive (the archive's path).
-  void backupMade(const QString& archive);
+  DefaultContext defaultContext() { return fCore->defaultContext(); }
+  // Backups after a flight, retention, room (made at start-up).
+  BackupCare* backupCare() const { return fBackupCare; }
 
  public Q_SLOTS:
   void tmrMainTimer();          // the polling cycle (uMainPoll.cpp)
@@ -175,7 +158,8 @@ class TfrmMain : public QWidget {
   void buildActions();
   void buildTrayMenu();
   void setStatus(TfrmSplash* splash, const QString& text, int pauseMs);
-  void restoreOrbitraWindow(TBigIniFile& ini);
+  // Stops every timer that writes the configuration (after a configuration restore).
+  void stopConfigurationWriters();  // uMainLaunch.cpp
   // Ends the program at once, without the shutdown save (after a configuration restore).
   void endWithoutShutdownSave();  // uMainLaunch.cpp
   // Takes the Orbitra window and the configurator off the screen at the end; they are freed with
@@ -185,9 +169,9 @@ class TfrmMain : public QWidget {
   static void closeModalDialogs();
 
   Platform& fPlatform;
+  Companion* fCore = nullptr;
   QString fDataDirOverride;
-  QString fDataFolder;
-  std::vector<AlertSound> fAlertsRaised;  // by the poll under way, for its outcome
+  BackupCare* fBackupCare = nullptr;
   bool fTerminated = false;
   bool fClosed = false;
   bool fStarting = false;
@@ -197,6 +181,7 @@ class TfrmMain : public QWidget {
 
   QSystemTrayIcon* fTray = nullptr;
   QMenu* fPopMain = nullptr;
+  QMenu* fToolsMenu = nullptr;
   std::map<QString, QAction*> fActions;
   QTimer* fTmrMain = nullptr;
   QTimer* fTmrUpdate = nullptr;

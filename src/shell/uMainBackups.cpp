@@ -5,8 +5,8 @@
 #include "backup/BackupSets.h"
 #include "backup/BackupStamps.h"
 #include "backup/BackupTimetable.h"
-#include "config/SettingsPaths.h"
 #include "files/uFileUtils.h"
+#include "platform/SettingsPaths.h"
 #include "window/BackupsPage.h"
 
 #include <QFileInfo>
@@ -25,9 +25,9 @@ const QString kLineBreak = QStringLiteral("\n\r");
 }  // namespace
 
 void RunBackup(TfrmMain& form, BackupKind kind, QStringList* failures) {
-  const optionsRec& options = form.fOptions;
+  const optionsRec& options = form.core().fOptions;
   const bool stamped = kind == BackupKind::Daily || kind == BackupKind::Quests || kind == BackupKind::AfterFlight;
-  const BackupResult result = MakeBackup(kind, options.LegacyProfile, options.BackupDir, form.fCurrentPilot,
+  const BackupResult result = MakeBackup(kind, options.LegacyProfile, options.BackupDir, form.core().currentPilot(),
                                          stamped ? BackupStampNow(form.platform()) : std::string());
   if (result.archive.empty()) return;  // no profile folder set: nothing written, shown or refreshed
   const QString path = fromStdPath(result.archive);
@@ -62,14 +62,14 @@ void RunBackup(TfrmMain& form, BackupKind kind, QStringList* failures) {
     }
     form.ShowNotifier(title, text);
     form.platform().playSoundFile(fromStdPath(sound));
-    Q_EMIT form.backupMade(path);
+    Q_EMIT form.core().backupMade(path);
   } else if (result.kept) {
     // The player who asked for this backup must know that none was made; the hourly one keeps the
     // earlier archive without a word, as it has nothing new to keep.
     if (kind == BackupKind::Profile)
       form.platform().showWarning(
           QStringLiteral("Backups"),
-          QStringLiteral("No backup was made: none of pilot %1's files were found!").arg(form.fCurrentPilot) +
+          QStringLiteral("No backup was made: none of pilot %1's files were found!").arg(form.core().currentPilot()) +
               kLineBreak + QStringLiteral("The earlier %1 was kept.").arg(name));
   } else if (!result.error.empty()) {
     // The archive could not be written (a full disk, a missing or read-only backup folder): the
@@ -81,7 +81,7 @@ void RunBackup(TfrmMain& form, BackupKind kind, QStringList* failures) {
       form.sysAppPropException(error);
   }
   // The kind's oldest archives beyond what the retention settings keep; the room left.
-  if (form.fBackupCare) form.fBackupCare->backupRan(kind, result, failures || kind == BackupKind::AfterFlight);
+  if (form.backupCare()) form.backupCare()->backupRan(kind, result, failures || kind == BackupKind::AfterFlight);
   // Looked at now: where the change notices come through the event loop, they have not arrived yet.
   form.refreshBackupList(true);
 }
@@ -92,7 +92,7 @@ void TfrmMain::actBackupProfileExecute() { RunBackup(*this, BackupKind::Profile)
 void TfrmMain::actBackupQuestsExecute() { RunBackup(*this, BackupKind::Quests); }
 
 void TfrmMain::actBackupViewDirExecute() {
-  fPlatform.shellOpen(fromStdPath(AddTrailingPathDelimiter(fOptions.BackupDir)));
+  fPlatform.shellOpen(fromStdPath(AddTrailingPathDelimiter(fCore->fOptions.BackupDir)));
 }
 
 void TfrmMain::tmrDailyEventsTimer() {
@@ -120,7 +120,7 @@ void TfrmMain::tmrDailyEventsTimer() {
     }
   } afterTick{*this, failures};
   const QDateTime now = fPlatform.now();
-  const BackupTimetable timetable(fOptions.ConfigFile,
+  const BackupTimetable timetable(fCore->fOptions.ConfigFile,
                                   {[this, &failures] { RunBackup(*this, BackupKind::Daily, &failures); },
                                    [this, &failures] { RunBackup(*this, BackupKind::Quests, &failures); },
                                    [this, &failures] { RunBackup(*this, BackupKind::Perodic, &failures); }},
@@ -128,7 +128,7 @@ void TfrmMain::tmrDailyEventsTimer() {
                                   [this] { return !fClosed && !fTerminated; });
   // One reading of the clock per tick: at midnight the hourly check follows the daily events in the
   // same tick, however long they took.
-  timetable.Tick({now.date().day(), now.time().hour(), now.time().minute()}, fLastDay, fLastHour);
+  timetable.Tick({now.date().day(), now.time().hour(), now.time().minute()}, fCore->fLastDay, fCore->fLastHour);
 }
 
 void TfrmMain::tmrUpdateBUListTimer() { refreshBackupList(false); }
@@ -139,7 +139,7 @@ void TfrmMain::refreshBackupList(bool look) {
   // later direct call finds the window.
   if (!fOrbitra || !fOrbitra->backupsPage()) return;
   BackupsPage* page = fOrbitra->backupsPage();
-  const std::string folder = AddTrailingPathDelimiter(fOptions.BackupDir);
+  const std::string folder = AddTrailingPathDelimiter(fCore->fOptions.BackupDir);
   // Listing a thousand archives and looking at each, every second, would be most of what an idle
   // Orbitra costs; the system's change notices say when that would find nothing new. A network
   // folder may change without a notice, so every tenth refresh looks regardless; beyond a thousand

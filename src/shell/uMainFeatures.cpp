@@ -7,7 +7,7 @@
 
 namespace orbitra {
 
-MainFeatureHost::MainFeatureHost(TfrmMain& form) : FeatureHost(&form), fForm(form) {
+MainFeatureHost::MainFeatureHost(TfrmMain& form) : FeatureHost(&form.core()), fForm(form) {
   setObjectName(QStringLiteral("featureHost"));
 }
 
@@ -15,11 +15,11 @@ Platform& MainFeatureHost::platform() { return fForm.platform(); }
 
 QString MainFeatureHost::dataFolder() const { return fForm.dataFolder(); }
 
-const optionsRec& MainFeatureHost::settings() const { return fForm.fOptions; }
+const optionsRec& MainFeatureHost::settings() const { return fForm.core().fOptions; }
 
-int64_t MainFeatureHost::cashGoal() const { return fForm.fCash.fCashGoal; }
+int64_t MainFeatureHost::cashGoal() const { return fForm.core().fCash.fCashGoal; }
 
-int32_t MainFeatureHost::currentPilot() const { return fForm.fCurrentPilot; }
+int32_t MainFeatureHost::currentPilot() const { return fForm.core().currentPilot(); }
 
 void MainFeatureHost::showNotifier(const QString& title, const QString& text) { fForm.ShowNotifier(title, text); }
 
@@ -28,11 +28,7 @@ void MainFeatureHost::showBalloon(const QString& title, const QString& text, int
 }
 
 void MainFeatureHost::addToolsEntry(QAction* action) {
-  // The Tools sub-menu is the one that holds the configuration's restore.
-  if (QAction* restore = fForm.action(QStringLiteral("actToolsRestoreConfig"))) {
-    for (QObject* o : restore->associatedObjects())
-      if (auto* menu = qobject_cast<QMenu*>(o)) menu->addAction(action);
-  }
+  fForm.toolsMenu()->addAction(action);
 }
 
 void MainFeatureHost::addSettingsPage(FeaturePage page) { fPages.push_back(std::move(page)); }

@@ -17,7 +17,7 @@ namespace orbitra {
 namespace {
 
 void launch(TfrmMain& form, const char* action) {
-  GameLauncher(form.platform(), form.fOptions).Launch(GameByAction(action));
+  GameLauncher(form.platform(), form.core().fOptions).Launch(GameByAction(action));
 }
 
 struct FreeOnExit {
@@ -36,30 +36,30 @@ void TfrmMain::actApplicationSettingsExecute() {
     return;
   }
   {
-    TBigIniFile ini(fOptions.ConfigFile);
+    TBigIniFile ini(fCore->fOptions.ConfigFile);
     // Held through a QPointer and freed whatever happens: the dialog goes with its owner if the
     // program ends while its nested loop runs.
     QPointer<TfrmDLGOptions> dialog = new TfrmDLGOptions(fPlatform, this, fHost->settingsPages());
     const FreeOnExit freeDialog{dialog};
-    dialog->LoadSettings(LoadDialogSettings(ini, defaultContext(), fOptions));
+    dialog->LoadSettings(LoadDialogSettings(ini, defaultContext(), fCore->fOptions));
     dialog->LoadFeaturePages(ini);
     const bool accepted = dialog->exec() == QDialog::Accepted;
     if (accepted && dialog) {
       const ConfigValues values = dialog->Settings();
       WriteDialogSettings(ini, values);
       dialog->WriteFeaturePages(ini);
-      ApplyDialogSettings(values, defaultContext(), fOptions);
-      fTmrMain->setInterval(PollingInterval(fOptions.UpdateSpeed));
+      ApplyDialogSettings(values, defaultContext(), fCore->fOptions);
+      fTmrMain->setInterval(PollingInterval(fCore->fOptions.UpdateSpeed));
       if (fOrbitra) fOrbitra->setStayOnTop(values.boolean(CfgKey::OnTop));
     }
     ini.Close();
   }
-  if (BackupConfigFile(fOptions.ConfigFile))
+  if (BackupConfigFile(fCore->fOptions.ConfigFile))
     ShowNotifier(QStringLiteral("Configuration"), QStringLiteral("Config Backed Up!"));
 }
 
 void TfrmMain::actToolsRestoreConfigExecute() {
-  const std::string backup = ConfigBackupName(fOptions.ConfigFile);
+  const std::string backup = ConfigBackupName(fCore->fOptions.ConfigFile);
   if (!FileExists(backup)) {
     fPlatform.showWarning(QStringLiteral("Tools"), QStringLiteral("The back-up for the configuration doesn't exist!"));
     return;
@@ -67,16 +67,25 @@ void TfrmMain::actToolsRestoreConfigExecute() {
   if (fPlatform.ask(QStringLiteral("Are you sure?")) != Platform::Answer::Yes) return;
   // The copy goes to a temporary name and replaces the configuration only once it is complete, so
   // a failed restore leaves the configuration as it was.
-  if (!CopyFileKeepTime(backup, fOptions.ConfigFile)) {
+  if (!CopyFileKeepTime(backup, fCore->fOptions.ConfigFile)) {
     fPlatform.showWarning(
         QStringLiteral("Tools"),
         QStringLiteral("The back-up could not be restored!\n\rThe configuration was left as it was."));
     return;
   }
+  // The message box runs the event loop: a timer that writes the configuration (the Orbitra window's
+  // placement, the backup timetable's day and hour) would undo part of the restore while it is open.
+  stopConfigurationWriters();
   fPlatform.showWarning(QStringLiteral("Tools"),
                         QStringLiteral("Back-Up Restored!\n\rTo Reload from the new config, restart.\n\rOrbitra is "
                                        "shutting down to allow this to happen."));
   endWithoutShutdownSave();
+}
+
+void TfrmMain::stopConfigurationWriters() {
+  for (QTimer* t : {fTmrMain, fTmrUpdate, fTmrDailyEvents, fTmrUpdateBUList}) t->stop();
+  if (fOrbitra)
+    for (QTimer* t : fOrbitra->findChildren<QTimer*>()) t->stop();
 }
 
 void TfrmMain::endWithoutShutdownSave() {

@@ -3,10 +3,10 @@
 #include "backup/BackupCare.h"
 #include "backup/BackupSets.h"
 #include "backup/BackupStamps.h"
-#include "config/SettingsPaths.h"
 #include "files/uFileUtils.h"
+#include "host/Companion.h"
+#include "platform/SettingsPaths.h"
 #include "resources/ImageLists.h"
-#include "shell/uMain.h"
 #include "widgets/OrbitraStyle.h"
 #include "window/GridDelegate.h"
 #include "window/ListHeadings.h"
@@ -70,7 +70,7 @@ QToolButton* toolButton(QWidget* parent, const char* name, int image, const QStr
 
 }  // namespace
 
-BackupsPage::BackupsPage(TfrmMain& main, QWidget* page) : QWidget(page), fMain(main) {
+BackupsPage::BackupsPage(Companion& core, QWidget* page) : QWidget(page), fCore(core) {
   setObjectName(QStringLiteral("pnlBackups"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -99,7 +99,8 @@ void BackupsPage::buildDropdown() {
   // Each entry shows its tray action's caption and picture, follows its availability, and runs the
   // action exactly once when chosen.
   auto entry = [this](const char* name, const char* actionName, auto run) {
-    QAction* source = fMain.action(QString::fromLatin1(actionName));
+    QAction* source = fCore.action(QString::fromLatin1(actionName));
+    if (!source) return;  // a page on a core without the tray's commands
     auto* a = new QAction(source->icon(), source->text(), fDropdown);
     a->setObjectName(QString::fromLatin1(name));
     a->setIconVisibleInMenu(true);
@@ -116,9 +117,9 @@ void BackupsPage::buildDropdown() {
   fDropdown->addSeparator();
   entry("mnuDailyBU", "actBackupDaily", [this] { mnuDailyBUClick(); });
   fDropdown->addSeparator();
-  entry("mnuQuestBU", "actBackupQuests", [this] { fMain.action(QStringLiteral("actBackupQuests"))->trigger(); });
+  entry("mnuQuestBU", "actBackupQuests", [this] { fCore.action(QStringLiteral("actBackupQuests"))->trigger(); });
   fDropdown->addSeparator();
-  entry("MenuItem2", "actBackupViewDir", [this] { fMain.action(QStringLiteral("actBackupViewDir"))->trigger(); });
+  entry("MenuItem2", "actBackupViewDir", [this] { fCore.action(QStringLiteral("actBackupViewDir"))->trigger(); });
 }
 
 QWidget* BackupsPage::buildToolBar() {
@@ -182,12 +183,12 @@ void BackupsPage::buildList() {
   fList->sortByColumn(ColName, Qt::AscendingOrder);
 }
 
-QString BackupsPage::backupFolder() const { return fromStdPath(AddTrailingPathDelimiter(fMain.fOptions.BackupDir)); }
+QString BackupsPage::backupFolder() const { return fromStdPath(AddTrailingPathDelimiter(fCore.fOptions.BackupDir)); }
 
 QString BackupsPage::currentFormats(bool anyDates) const {
   // The regional formats matter only when there are dates to show.
   if (!anyDates) return {};
-  Platform& platform = fMain.platform();
+  Platform& platform = fCore.platform();
   return QLocale().name() + QLatin1Char('\t') + platform.shortDateFormat() + QLatin1Char('\t') +
          platform.longTimeFormat() + QLatin1Char('\t') + QString::number(platform.now().offsetFromUtc());
 }
@@ -198,7 +199,7 @@ void BackupsPage::ShowArchives(const StringList& archives) {
   // Telling whether anything changed costs one status call per archive and no date arithmetic or
   // formatting, which are what make a rebuild of a thousand rows dear.
   std::vector<FileStamp> stamps = FileStamps(archives);
-  Platform& platform = fMain.platform();
+  Platform& platform = fCore.platform();
   const QString formats = currentFormats(!archives.empty());
   if (archives == fArchives && stamps == fStamps && formats == fFormats &&
       fList->topLevelItemCount() == static_cast<int>(archives.size())) {
@@ -260,7 +261,7 @@ void BackupsPage::ShowArchives(const StringList& archives) {
 
 void BackupsPage::showUsage() {
   const QString folder = backupFolder();
-  const int64_t free = fMain.fBackupCare ? fMain.fBackupCare->freeSpace(folder) : FreeSpaceOf(folder);
+  const int64_t free = care() ? care()->freeSpace(folder) : FreeSpaceOf(folder);
   const QString line =
       QString::fromStdString(BackupUsageLine(static_cast<int64_t>(fArchives.size()), fArchiveBytes, free));
   if (fUsage->text() != line) fUsage->setText(line);
@@ -277,19 +278,18 @@ void BackupsPage::btnExtractBUItemClick() {
   const QString name = selectedArchive();
   if (name.isEmpty()) return;
   const QString archive = backupFolder() + name;
-  if (fMain.platform().ask(QStringLiteral("Are you sure?\n\rThis will overwrite the existing files!")) !=
+  if (fCore.platform().ask(QStringLiteral("Are you sure?\n\rThis will overwrite the existing files!")) !=
       Platform::Answer::Yes)
     return;
-  const optionsRec& options = fMain.fOptions;
+  const optionsRec& options = fCore.fOptions;
   const QString nothingRestored = QStringLiteral("Nothing was restored.");
   QString caption = QStringLiteral("Backups"), message;
   try {
     // Checks the whole archive, saves what it will overwrite into a "ProfileBU_BeforeRestore"
     // archive, then extracts; a refused archive or a failed safety archive changes nothing.
     const RestoreResult result =
-        RestoreBackup(toStdPath(archive), options.LegacyProfile, options.BackupDir, BackupStampNow(fMain.platform()));
-    if (fMain.fBackupCare && !result.safetyArchive.empty())
-      fMain.fBackupCare->safetyArchiveWritten(result.safetyArchive);
+        RestoreBackup(toStdPath(archive), options.LegacyProfile, options.BackupDir, BackupStampNow(fCore.platform()));
+    if (BackupCare* c = care(); c && !result.safetyArchive.empty()) c->safetyArchiveWritten(result.safetyArchive);
     if (result.written.empty() && !FileExists(toStdPath(archive)))
       message = QStringLiteral("The backup no longer exists!") + kLineBreak + nothingRestored;
     else
@@ -318,28 +318,34 @@ void BackupsPage::btnExtractBUItemClick() {
     caption = QStringLiteral("Orbitra");
     message = QStringLiteral("The files may be in use, and couldn't complete action!");
   }
-  fMain.refreshBackupList(true);  // the safety archive the message names joins the list at once
-  fMain.platform().showWarning(caption, message);
+  fCore.backupsChanged(true);  // the safety archive the message names joins the list at once
+  fCore.platform().showWarning(caption, message);
 }
 
 void BackupsPage::btnDeleteBUItemClick() {
   const QString name = selectedArchive();
   if (name.isEmpty()) return;
   const QString archive = backupFolder() + name;
-  if (fMain.platform().ask(QStringLiteral("Are you sure you wish to delete this file?")) != Platform::Answer::Yes)
+  if (fCore.platform().ask(QStringLiteral("Are you sure you wish to delete this file?")) != Platform::Answer::Yes)
     return;
   RemoveFile(toStdPath(archive));  // a failure to delete is not reported
-  fMain.refreshBackupList(true);
+  fCore.backupsChanged(true);
 }
 
-void BackupsPage::btnRefreshBUListClick() { fMain.refreshBackupList(true); }
+void BackupsPage::btnRefreshBUListClick() { fCore.backupsChanged(true); }
 
 void BackupsPage::btnPruneBackupsClick() {
-  if (fMain.fBackupCare) fMain.fBackupCare->pruneNow();
+  if (BackupCare* c = care()) c->pruneNow();
 }
 
-void BackupsPage::mnuProfileBUClick() { fMain.actBackupProfileExecute(); }
-void BackupsPage::mnuPeriodicBUClick() { fMain.actBackupPerodicExecute(); }
-void BackupsPage::mnuDailyBUClick() { fMain.actBackupDailyExecute(); }
+BackupCare* BackupsPage::care() const { return fCore.findChild<BackupCare*>(); }
+
+void BackupsPage::run(const char* actionName) {
+  if (QAction* a = fCore.action(QString::fromLatin1(actionName))) Q_EMIT a->triggered(false);
+}
+
+void BackupsPage::mnuProfileBUClick() { run("actBackupProfile"); }
+void BackupsPage::mnuPeriodicBUClick() { run("actBackupPerodic"); }
+void BackupsPage::mnuDailyBUClick() { run("actBackupDaily"); }
 
 }  // namespace orbitra

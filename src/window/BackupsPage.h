@@ -2,7 +2,7 @@
 // The Orbitra window's Backups page: the make-backup button with its drop-down, restore, delete and
 // refresh, and the list of archives in the backup folder.
 
-#include "gamedata/uStringUtils.h"
+#include "files/uStringUtils.h"
 #include "platform/FileStamps.h"
 
 #include <QString>
@@ -17,13 +17,14 @@ class QTreeWidget;
 
 namespace orbitra {
 
-class TfrmMain;
+class BackupCare;
+class Companion;
 
 class BackupsPage : public QWidget {
   Q_OBJECT
  public:
   // Builds the page's tool bar and list below the heading of page (the notebook's pgBackups).
-  BackupsPage(TfrmMain& main, QWidget* page);
+  BackupsPage(Companion& core, QWidget* page);
 
   QTreeWidget* lvBackups() const { return fList; }
   // The line under the list: how many archives, their size, and the room left on their disk.
@@ -58,8 +59,12 @@ class BackupsPage : public QWidget {
   QString backupFolder() const;
   QString currentFormats(bool anyDates) const;
   void showUsage();
+  // Runs the program's command of that name, as its menu entry would (whether or not it is enabled).
+  void run(const char* actionName);
+  // The backup care, when the program runs it.
+  BackupCare* care() const;
 
-  TfrmMain& fMain;
+  Companion& fCore;
   QMenu* fDropdown = nullptr;
   QToolButton* fMakeBackup = nullptr;
   QTreeWidget* fList = nullptr;

@@ -1,11 +1,11 @@
 #include "window/CargoPage.h"
 
 #include "resources/ImageLists.h"
-#include "shell/FormHelpers.h"
+#include "widgets/FormHelpers.h"
+#include "widgets/GameText.h"
 #include "widgets/ListIcons.h"
 #include "widgets/OrbitraStyle.h"
 #include "widgets/PageParts.h"
-#include "window/GameText.h"
 #include "window/ReportList.h"
 
 #include <QHBoxLayout>

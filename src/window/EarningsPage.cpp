@@ -1,6 +1,6 @@
 #include "window/EarningsPage.h"
 
-#include "gamedata/uStringUtils.h"
+#include "files/uStringUtils.h"
 #include "resources/ImageLists.h"
 #include "widgets/ListIcons.h"
 #include "widgets/OrbitraStyle.h"

@@ -2,10 +2,10 @@
 
 #include "monitor/PollFigures.h"
 #include "resources/ImageLists.h"
+#include "widgets/GameText.h"
 #include "widgets/ListIcons.h"
 #include "widgets/OrbitraStyle.h"
 #include "widgets/PageParts.h"
-#include "window/GameText.h"
 #include "window/ReportList.h"
 
 #include <QVBoxLayout>

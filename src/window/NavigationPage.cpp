@@ -2,7 +2,7 @@
 
 #include "platform/Platform.h"
 #include "resources/ImageLists.h"
-#include "shell/FormHelpers.h"
+#include "widgets/FormHelpers.h"
 #include "widgets/OrbitraStyle.h"
 #include "widgets/PageParts.h"
 #include "window/PageToolBar.h"

@@ -4,7 +4,6 @@
 #include "config/Settings.h"
 #include "config/uBigIni.h"
 #include "resources/ImageLists.h"
-#include "shell/uMain.h"
 #include "widgets/OrbitraStyle.h"
 #include "window/BackupsPage.h"
 #include "window/CargoPage.h"
@@ -65,7 +64,7 @@ QToolButton* sideButton(QWidget* parent, const char* name, const char* caption, 
 
 }  // namespace
 
-TfrmOrbitra::TfrmOrbitra(TfrmMain& main) : QWidget(nullptr), fMain(main) {
+TfrmOrbitra::TfrmOrbitra(Companion& core) : QWidget(nullptr), fCore(core) {
   setObjectName(QStringLiteral("frmOrbitra"));
   setWindowTitle(QStringLiteral("Orbitra"));
   setWindowIcon(appIcon());
@@ -94,7 +93,7 @@ void TfrmOrbitra::FormCreate() {
   }
 }
 
-TfrmOrbitra::~TfrmOrbitra() = default;
+TfrmOrbitra::~TfrmOrbitra() { fCore.viewGone(this); }
 
 void TfrmOrbitra::buildFrame() {
   auto* root = new QHBoxLayout(this);
@@ -126,16 +125,16 @@ void TfrmOrbitra::buildFrame() {
         break;
       case PagePilotManager:
         page = fPilotManagerPage = new PilotManagerPage(
-            fMain.platform(), [this] { return fMain.fOptions.LegacyProfile; },
-            [this]() -> const rData& { return fMain.fData; }, fNotebook);
+            fCore.platform(), [this] { return fCore.fOptions.LegacyProfile; },
+            [this]() -> const rData& { return fCore.fData; }, fNotebook);
         break;
       case PageNavigation:
-        page = fNavigationPage = new NavigationPage(fMain.platform(), fNotebook);
+        page = fNavigationPage = new NavigationPage(fCore.platform(), fNotebook);
         break;
       case PageLoadOut:
         page = fLoadOutPage = new LoadOutPage(
-            fMain.platform(), [this]() -> const rData& { return fMain.fData; },
-            [this](const QString& title, const QString& text) { fMain.ShowNotifier(title, text); }, fNotebook);
+            fCore.platform(), [this]() -> const rData& { return fCore.fData; },
+            [this](const QString& title, const QString& text) { fCore.ShowNotifier(title, text); }, fNotebook);
         break;
       case PageEarnLoss:
         page = fEarningsPage = new EarningsPage(fNotebook);
@@ -158,7 +157,7 @@ void TfrmOrbitra::buildFrame() {
     fNotebook->addWidget(page);
   }
   mainLayout->addWidget(fNotebook, 1);
-  fBackupsPage = new BackupsPage(fMain, page(PageBackups));
+  fBackupsPage = new BackupsPage(fCore, page(PageBackups));
 
   root->addWidget(main, 1);
   root->addWidget(buildSideBar());
@@ -224,16 +223,19 @@ QWidget* TfrmOrbitra::buildSideBar() {
         "actLaunchRiftSpace", "-", "actLaunchStarWraith2", "actLaunchStarWraith3"}) {
     if (entry[0] == '-')
       popLaunch->addSeparator();
-    else
-      popLaunch->addAction(fMain.action(QString::fromLatin1(entry)));
+    else if (QAction* a = fCore.action(QString::fromLatin1(entry)))
+      popLaunch->addAction(a);
   }
   connect(launch, &QToolButton::clicked, this, [popLaunch] { popLaunch->popup(QCursor::pos()); });
-  connect(settings, &QToolButton::clicked, this,
-          [this] { fMain.action(QStringLiteral("actApplicationSettings"))->trigger(); });
-  connect(about, &QToolButton::clicked, this, [this] { fMain.action(QStringLiteral("actHelpAbout"))->trigger(); });
+  connect(settings, &QToolButton::clicked, this, [this] { trigger("actApplicationSettings"); });
+  connect(about, &QToolButton::clicked, this, [this] { trigger("actHelpAbout"); });
   connect(close, &QToolButton::clicked, this, &TfrmOrbitra::btnCloseClick);
   connect(pilot, &QToolButton::clicked, this, &TfrmOrbitra::btnClose2Click);
   return side;
+}
+
+void TfrmOrbitra::trigger(const char* actionName) {
+  if (QAction* a = fCore.action(QString::fromLatin1(actionName))) a->trigger();
 }
 
 QWidget* TfrmOrbitra::page(int index) const { return fNotebook->widget(index); }
@@ -276,8 +278,8 @@ int TfrmOrbitra::currentPage() const { return fNotebook->currentIndex(); }
 void TfrmOrbitra::setCashGoal(int64_t goal) { fEarningsPage->setGoal(goal); }
 
 void TfrmOrbitra::seCashGoalEditingDone(int32_t goal) {
-  fMain.fCash.fCashGoal = goal;  // the alert's latch is left alone: the next poll compares afresh
-  TBigIniFile ini(fMain.fOptions.ConfigFile);
+  fCore.setCashGoal(goal);  // the alert's latch is left alone: the next poll compares afresh
+  TBigIniFile ini(fCore.fOptions.ConfigFile);
   try {
     WriteConfigCash(ini, CfgKey::CashGoal, goal);
   } catch (...) {
@@ -291,26 +293,64 @@ void TfrmOrbitra::btnClose2Click() {
   const std::optional<int32_t> pilot = fPilotManagerPage->selectedPilot();
   if (!pilot) {
     showPage(PagePilotManager);
-    fMain.platform().showMessage(QStringLiteral("Select Pilot from list and then click again!"));
+    fCore.platform().showMessage(QStringLiteral("Select Pilot from list and then click again!"));
     return;
   }
-  fMain.fCurrentPilot = *pilot;  // saved at close
-  fCurrentPilot = *pilot;
+  fCore.setCurrentPilot(*pilot);  // saved at close
 }
 
 void TfrmOrbitra::refreshLoadOutPage(const rData& data) { fLoadOutPage->refresh(data); }
 
+void TfrmOrbitra::pollStarting() {
+  // The cargo list is refilled by the poll; its selection is put back afterwards.
+  fCargoSelected = fCargoPage->lvCargo()->selectedRow();
+  fCargoPage->lvCargo()->clear();
+}
+
+void TfrmOrbitra::showGoalProgress(int64_t goal, int64_t cash) { fEarningsPage->setGoalProgress(goal, cash); }
+
+void TfrmOrbitra::showCashChange(const std::array<int64_t, CashTracker::Points>& history, const CashChange& change,
+                                 const QString& stamp) {
+  fEarningsPage->rebuildChart(history);
+  fEarningsPage->logChange(change, stamp);
+}
+
+void TfrmOrbitra::showCash(int64_t cash, int64_t topCash) { fEarningsPage->setCashTexts(cash, topCash); }
+
+void TfrmOrbitra::showCargo(const rData& data, const CargoFigures& figures) {
+  // A row that fails keeps the rows before it; the summary still follows.
+  try {
+    fCargoPage->fillRows(data);
+  } catch (...) {
+  }
+  fCargoPage->showSummary(figures, data.Cargo.SlotCount, fCargoSelected);
+}
+
+void TfrmOrbitra::showRest(const rData& data) {
+  // The 27 local prices, with the selection put back.
+  fEconomyPage->refill(data);
+  // The load-out and pilot pages never hold the poll up.
+  try {
+    refreshLoadOutPage(data);
+  } catch (...) {
+  }
+  try {
+    fPilotManagerPage->btnPilotRefreshClick();
+  } catch (...) {
+  }
+}
+
 void TfrmOrbitra::PageButtonClick(int tag) {
   fPageButtons.button(tag)->setChecked(true);
   fNotebook->setCurrentIndex(tag);
-  fMain.tmrUpdateBUListTimer();
+  fCore.backupsChanged(false);
 }
 
 void TfrmOrbitra::SavePlacement() {
-  TBigIniFile ini(fMain.fOptions.ConfigFile);
-  ini.WriteInteger("Orbitra", "Top", y());
-  ini.WriteInteger("Orbitra", "Left", x());
-  ini.WriteInteger("Orbitra", "Page", currentPage());
+  TBigIniFile ini(fCore.fOptions.ConfigFile);
+  WriteConfigInteger(ini, CfgKey::OrbitraTop, y());
+  WriteConfigInteger(ini, CfgKey::OrbitraLeft, x());
+  WriteConfigInteger(ini, CfgKey::OrbitraPage, currentPage());
   ini.UpdateFile();
   ini.Close();
 }

@@ -3,6 +3,8 @@
 // start-up, kept current by the polling cycle whether shown or not, hidden when closed and freed
 // only when the program ends.
 
+#include "host/Companion.h"
+
 #include <QButtonGroup>
 #include <QWidget>
 
@@ -16,7 +18,6 @@ class QToolButton;
 namespace orbitra {
 
 class BackupsPage;
-class TfrmMain;
 class LoadOutPage;
 class CargoPage;
 class EarningsPage;
@@ -25,15 +26,15 @@ class NavigationPage;
 class PilotManagerPage;
 struct rData;
 
-class TfrmOrbitra : public QWidget {
+class TfrmOrbitra : public QWidget, public PollView {
   Q_OBJECT
 public:
-  static constexpr int kDesignedLeft = 2171;
-  static constexpr int kDesignedTop = 234;
+  static constexpr int kDesignedLeft = Companion::kOrbitraDesignedLeft;
+  static constexpr int kDesignedTop = Companion::kOrbitraDesignedTop;
   static constexpr int kPageCount = 16;  // seven pages with buttons, nine spare ones
   enum Page { PageBackups, PageEconomy, PageCargo, PagePilotManager, PageNavigation, PageLoadOut, PageEarnLoss };
 
-  explicit TfrmOrbitra(TfrmMain& main);
+  explicit TfrmOrbitra(Companion& core);
   ~TfrmOrbitra() override;
 
   // Places the window; a place where no screen would show it (a monitor since unplugged, or the
@@ -44,8 +45,7 @@ public:
   void showPage(int page);
   int currentPage() const;
   void setCashGoal(int64_t goal);
-  void setCurrentPilot(int32_t pilot) { fCurrentPilot = pilot; }
-  int32_t currentPilot() const { return fCurrentPilot; }
+  int32_t currentPilot() const { return fCore.currentPilot(); }
 
   QWidget* page(int index) const;
   BackupsPage* backupsPage() const { return fBackupsPage; }
@@ -59,6 +59,15 @@ public:
 
   // The load-out page's share of a poll: shows the ship build of data.
   void refreshLoadOutPage(const rData& data);
+
+  // The poll's display steps (see PollView).
+  void pollStarting() override;
+  void showGoalProgress(int64_t goal, int64_t cash) override;
+  void showCashChange(const std::array<int64_t, CashTracker::Points>& history, const CashChange& change,
+                      const QString& stamp) override;
+  void showCash(int64_t cash, int64_t topCash) override;
+  void showCargo(const rData& data, const CargoFigures& figures) override;
+  void showRest(const rData& data) override;
 
 public Q_SLOTS:
   void tmrUpdateTimer();  // saves the placement
@@ -77,9 +86,11 @@ private:
   QWidget* buildSideBar();
   QWidget* buildPageBar();
   void SavePlacement();
+  // Runs the program's command of that name (the tray's action), when the program has one.
+  void trigger(const char* actionName);
   void FormCreate();
 
-  TfrmMain& fMain;
+  Companion& fCore;
   QStackedWidget* fNotebook = nullptr;
   QButtonGroup fPageButtons;
   QTimer* fTmrUpdate = nullptr;
@@ -90,7 +101,7 @@ private:
   NavigationPage* fNavigationPage = nullptr;
   EarningsPage* fEarningsPage = nullptr;
   BackupsPage* fBackupsPage = nullptr;
-  int32_t fCurrentPilot = 0;
+  int fCargoSelected = -1;  // the cargo list's selection while a poll refills it
 };
 
 }  // namespace orbitra

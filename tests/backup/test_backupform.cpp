@@ -7,9 +7,9 @@
 #include "TestData.h"
 #include "TrayFixture.h"
 #include "ZipTools.h"
-#include "config/SettingsPaths.h"
 #include "config/uBigIni.h"
 #include "files/uFileUtils.h"
+#include "platform/SettingsPaths.h"
 #include "shell/uMain.h"
 #include "window/BackupsPage.h"
 #include "window/uOrbitra.h"
@@ -72,13 +72,13 @@ struct FixtureOn : test::BasicTrayFixture<PlatformType> {
     writeAll(profile + "pilot0se.sw", "pilot");
     writeAll(profile + "keymap10.sw", "keys");
     writeAll(profile + "Quests/Missions/a.txt", "mission");
-    form->fOptions.LegacyProfile = profile.toStdString();
-    form->fOptions.BackupDir = backups.toStdString();
+    form->core().fOptions.LegacyProfile = profile.toStdString();
+    form->core().fOptions.BackupDir = backups.toStdString();
     for (auto [field, name] : {std::pair{&SoundRec::DailyBackup, "daily.wav"},
                                {&SoundRec::BackupCreated, "created.wav"},
                                {&SoundRec::QuestBackup, "quest.wav"}}) {
       writeAll(sound(name), "RIFF");
-      form->fOptions.Sounds.*field = sound(name).toStdString();
+      form->core().fOptions.Sounds.*field = sound(name).toStdString();
     }
     form->tmrUpdateTimer();  // the backup actions follow the profile folder
     platform.events.clear();
@@ -202,7 +202,7 @@ class TestBackupForm : public QObject {
 
   void backupFolderWithoutDelimiter() {
     Fixture f;
-    f.form->fOptions.BackupDir = f.dir.filePath("backups").toStdString();
+    f.form->core().fOptions.BackupDir = f.dir.filePath("backups").toStdString();
     for (const char* action : {"actBackupDaily", "actBackupPerodic", "actBackupProfile", "actBackupQuests"})
       f.form->action(QLatin1String(action))->trigger();
     QCOMPARE(f.archives(), (QStringList{"ProfileBU_Daily0 (14-12-2024 14 05 33).zip", "ProfileBU_Perodic_Pilot0.zip",
@@ -220,7 +220,7 @@ class TestBackupForm : public QObject {
     QVERIFY(writeAll(f.cfg(), "[Directories]\nLegacyProfile=" + f.profile.toUtf8() + "\nBackup=\n"));
     f.form = f.createForm();
     const QString folder = f.data() + "/Backups/";
-    QCOMPARE(QString::fromStdString(f.form->fOptions.BackupDir), folder);
+    QCOMPARE(QString::fromStdString(f.form->core().fOptions.BackupDir), folder);
     f.form->tmrUpdateTimer();
     f.platform.events.clear();
 
@@ -244,11 +244,11 @@ class TestBackupForm : public QObject {
     QCOMPARE(f.rows(), QStringList{"ProfileBU_BeforeRestore (14-12-2024 14 05 33).zip"});
 
     // The settings dialog's OK with the field left empty: the same folder.
-    f.form->fOptions.BackupDir = f.backups.toStdString();
+    f.form->core().fOptions.BackupDir = f.backups.toStdString();
     ConfigValues values;
     values.set(CfgKey::Backup, "");
-    ApplyDialogSettings(values, f.form->defaultContext(), f.form->fOptions);
-    QCOMPARE(QString::fromStdString(f.form->fOptions.BackupDir), folder);
+    ApplyDialogSettings(values, f.form->defaultContext(), f.form->core().fOptions);
+    QCOMPARE(QString::fromStdString(f.form->core().fOptions.BackupDir), folder);
     QCOMPARE(TBigIniFile(f.cfg().toStdString()).ReadString("Directories", "Backup", "<none>"), std::string());
   }
 
@@ -304,13 +304,13 @@ class TestBackupForm : public QObject {
     f.platform.events.clear();
     f.form->tmrDailyEventsTimer();
     QCoreApplication::processEvents();
-    QCOMPARE(f.form->fLastHour, 14);
+    QCOMPARE(f.form->core().fLastHour, 14);
     QCOMPARE(f.platform.events, QStringList{});
   }
 
   void emptyProfileSettingDoesNothing() {
     Fixture f;
-    f.form->fOptions.LegacyProfile.clear();
+    f.form->core().fOptions.LegacyProfile.clear();
     f.form->tmrUpdateBUList()->stop();
     for (auto handler : {&TfrmMain::actBackupDailyExecute, &TfrmMain::actBackupPerodicExecute,
                          &TfrmMain::actBackupProfileExecute, &TfrmMain::actBackupQuestsExecute})
@@ -359,7 +359,7 @@ class TestBackupForm : public QObject {
     Fixture f("[Options]\nPerodicEnable=0\nLastHour=13\n", QDateTime(QDate(2024, 12, 14), QTime(14, 0, 0)));
     f.form->tmrDailyEventsTimer();
     QCOMPARE(f.archives(), QStringList{});
-    QCOMPARE(f.form->fLastHour, 14);
+    QCOMPARE(f.form->core().fLastHour, 14);
     QCOMPARE(TBigIniFile(f.cfg().toStdString()).ReadInteger("Options", "LastHour", -1), 14);
 
     // Started at 14:00:30 with LastHour 14 from an earlier run: nothing until 15:00.
@@ -591,7 +591,7 @@ class TestBackupForm : public QObject {
       return out;
     };
     Fixture fresh;
-    fresh.form->fOptions.BackupDir = f.backups.toStdString();
+    fresh.form->core().fOptions.BackupDir = f.backups.toStdString();
     fresh.refresh();
     QCOMPARE(shown(f.list()), shown(fresh.list()));
     if (rebuilt && !expectedDate.isEmpty())
@@ -662,7 +662,7 @@ class TestBackupForm : public QObject {
     button->click();
     QVERIFY(menu->isVisible());
     menu->hide();
-    f.form->fOptions.LegacyProfile = f.dir.filePath("nowhere").toStdString();
+    f.form->core().fOptions.LegacyProfile = f.dir.filePath("nowhere").toStdString();
     f.form->tmrUpdateTimer();
     QVERIFY(!menu->actions().at(0)->isEnabled());
     QVERIFY(!menu->actions().at(5)->isEnabled());
@@ -778,7 +778,7 @@ class TestBackupForm : public QObject {
     }
     f.refresh();
     f.select("incoming.zip");
-    if (tag == "no profile folder set") f.form->fOptions.LegacyProfile.clear();
+    if (tag == "no profile folder set") f.form->core().fOptions.LegacyProfile.clear();
     if (tag == "archive gone") QVERIFY(QFile::remove(archive));
     // What the restore would replace is larger than a file may now grow.
     if (tag == "safety archive cannot be written") QVERIFY(writeAll(f.profile + "pilot0se.sw", noise(2 * 1024 * 1024)));

@@ -57,11 +57,11 @@ struct Fixture : test::TrayFixture {
     writeAll(profile + "pilot0se.sw", "pilot");
     writeAll(profile + "keymap10.sw", "keys");
     QFile::copy(test::dataPath("savedata.txt"), savedata());
-    form->fOptions.LegacyProfile = profile.toStdString();
-    form->fOptions.BackupDir = backups.toStdString();
+    form->core().fOptions.LegacyProfile = profile.toStdString();
+    form->core().fOptions.BackupDir = backups.toStdString();
     writeAll(dir.filePath("daily.wav"), "RIFF");
-    form->fOptions.Sounds.DailyBackup = dir.filePath("daily.wav").toStdString();
-    form->fBackupCare->freeSpace = [this](const QString&) { return freeBytes; };
+    form->core().fOptions.Sounds.DailyBackup = dir.filePath("daily.wav").toStdString();
+    form->backupCare()->freeSpace = [this](const QString&) { return freeBytes; };
     form->tmrUpdateTimer();
     platform.events.clear();
     platform.balloons.clear();
@@ -89,7 +89,7 @@ struct Fixture : test::TrayFixture {
         form->FormClose();
       } else if (what == 't') {
         platform.clock = kStart.addSecs(parts[0].toInt());
-        form->fBackupCare->tmrAfterFlightTimer();
+        form->backupCare()->tmrAfterFlightTimer();
       } else {
         platform.clock = kStart.addSecs(parts[0].toInt());
         fileWrittenAt(parts[1].toInt());
@@ -308,7 +308,7 @@ class TestRetentionForm : public QObject {
         }
       return n;
     };
-    f.form->fLastDay = 13;
+    f.form->core().fLastDay = 13;
     f.form->tmrDailyEventsTimer();  // the daily and quests backups
     QCOMPARE(f.archives().size(), 2);
     QCOMPARE(spaceWarnings(), 1);
@@ -325,7 +325,7 @@ class TestRetentionForm : public QObject {
     // Enough room by the 1 GB rule, but under twice the newest daily archive: the next may not fit.
     f.freeBytes = 3 * kGB;
     f.platform.clock = QDateTime(QDate(2024, 12, 16), QTime(10, 0, 5));
-    f.form->fLastDay = 16;  // only the periodic backup runs
+    f.form->core().fLastDay = 16;  // only the periodic backup runs
     f.form->tmrDailyEventsTimer();
     QCOMPARE(spaceWarnings(), 2);  // the daily archives are small
     QFile big(f.backups + "ProfileBU_Daily0 (16-12-2024 09 00 00).zip");
@@ -411,8 +411,8 @@ class TestRetentionForm : public QObject {
     QCOMPARE(ini.ReadString("Retention", "AfterFlightIdleMinutes", ""), std::string("1"));
     QCOMPARE(ini.ReadString("Retention", "KeepQuests", ""), std::string("3"));
     QCOMPARE(ini.ReadString("Retention", "KeepDaily", ""), shown.split(' ')[2].toStdString());
-    QCOMPARE(f.form->fBackupCare->settings().keepOf(RetainedKind::Quests), 3);
-    QCOMPARE(f.form->fBackupCare->watch().idleMs(), 60'000);
+    QCOMPARE(f.form->backupCare()->settings().keepOf(RetainedKind::Quests), 3);
+    QCOMPARE(f.form->backupCare()->watch().idleMs(), 60'000);
   }
 
   // OK without a change writes nothing: the file stays as it was, byte for byte, whatever its

@@ -8,8 +8,8 @@
 #include "gamedata/uGameData.h"
 #include "resources/ImageLists.h"
 #include "shell/OrbitraApplication.h"
+#include "widgets/GameText.h"
 #include "widgets/OrbitraStyle.h"
-#include "window/GameText.h"
 
 #include <QLabel>
 #include <QLineEdit>

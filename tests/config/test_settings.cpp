@@ -1,7 +1,7 @@
 #include "config/Settings.h"
-#include "config/SettingsPaths.h"
 #include "config/SteamLibraries.h"
 #include "files/uFileUtils.h"
+#include "platform/SettingsPaths.h"
 
 #include "FakePlatform.h"
 #include "TestData.h"

@@ -66,8 +66,8 @@ struct ScreenOn {
   TfrmMain& start() {
     form = std::make_unique<TfrmMain>(platform, data);
     form->FormCreate();
-    form->fOptions.LegacyProfile = profile.toStdString();
-    form->fOptions.BackupDir = backups.toStdString();
+    form->core().fOptions.LegacyProfile = profile.toStdString();
+    form->core().fOptions.BackupDir = backups.toStdString();
     return *form;
   }
   QByteArray host() const { return "Host: 127.0.0.1:" + QByteArray::number(port) + "\r\n"; }
@@ -246,7 +246,7 @@ class TestSecondScreenPage : public QObject {
     // A backup that wrote its archive is an alert on an open page, with the archive's name only.
     ScreenOn on;
     TfrmMain& form = on.start();
-    QSignalSpy made(&form, &TfrmMain::backupMade);
+    QSignalSpy made(&form.core(), &Companion::backupMade);
 
     QTcpSocket page;
     QByteArray received;

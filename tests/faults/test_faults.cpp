@@ -46,10 +46,10 @@ struct Fixture : test::TrayFixture {
     QDir().mkpath(profile());
     QDir().mkpath(backups(backupFolder));
     form = createForm();
-    form->fOptions.LegacyProfile = profile().toStdString();
-    form->fOptions.BackupDir = backups(backupFolder).toStdString();
+    form->core().fOptions.LegacyProfile = profile().toStdString();
+    form->core().fOptions.BackupDir = backups(backupFolder).toStdString();
     writeAll(sound(), "RIFF");
-    form->fOptions.Sounds.BackupCreated = sound().toStdString();
+    form->core().fOptions.Sounds.BackupCreated = sound().toStdString();
     form->tmrUpdateTimer();
     platform.events.clear();
   }
@@ -58,7 +58,7 @@ struct Fixture : test::TrayFixture {
   QString backups(const QString& folder = QString()) const {
     return folder.isEmpty() ? dir.filePath(QStringLiteral("backups")) : folder;
   }
-  QString backupDir() const { return QString::fromStdString(form->fOptions.BackupDir) + QLatin1Char('/'); }
+  QString backupDir() const { return QString::fromStdString(form->core().fOptions.BackupDir) + QLatin1Char('/'); }
   QString sound() const { return dir.filePath(QStringLiteral("created.wav")); }
   QString cashText() const { return form->frmOrbitra()->findChild<QLabel*>(QStringLiteral("stCash"))->text(); }
   QTreeWidget* list() const { return form->frmOrbitra()->backupsPage()->lvBackups(); }
@@ -116,7 +116,7 @@ class TestFaults : public QObject {
 
   void configPathTurnedIntoFolder() {
     Fixture f;
-    f.form->fCash.fCashHistory[50] = 4200;
+    f.form->core().fCash.fCashHistory[50] = 4200;
     // Something else puts a folder where the configuration file goes, with a file of its own in it.
     QVERIFY(QDir().mkpath(f.cfg()));
     QVERIFY(writeAll(f.cfg() + QStringLiteral("/keep.txt"), "mine"));
@@ -125,7 +125,7 @@ class TestFaults : public QObject {
     // timetable goes on ticking so the backups resume once the file is back.
     auto* app = OrbitraApplication::instance();
     app->setExceptionHandler([&f](const QString& m) { f.form->sysAppPropException(m); });
-    f.form->fLastDay = 13;
+    f.form->core().fLastDay = 13;
     QMetaObject::invokeMethod(f.form.get(), &TfrmMain::tmrDailyEventsTimer, Qt::QueuedConnection);
     QTRY_COMPARE_WITH_TIMEOUT(f.platform.warnings.size(), 1, 2000);
     app->setExceptionHandler({});
@@ -169,7 +169,7 @@ class TestFaults : public QObject {
     f.form->tmrUpdateTimer();
     QVERIFY(f.form->tmrMain()->isActive());
     QCOMPARE(f.cashText(), QStringLiteral("Cash : 777"));
-    QCOMPARE(f.form->fData.Player.Cash, int64_t(777));
+    QCOMPARE(f.form->core().fData.Player.Cash, int64_t(777));
     QVERIFY(!f.form->action(QStringLiteral("actBackupPerodic"))->isEnabled());
     f.form->actBackupPerodicExecute();
     QCOMPARE(readAll(archive), before);
@@ -202,7 +202,7 @@ class TestFaults : public QObject {
     const QByteArray next = saveData(2000);
     f.poll(next.left(cut >= 0 ? cut : next.size() + cut));
     QCOMPARE(f.cashText(), taken ? QStringLiteral("Cash : 2,000") : QStringLiteral("Cash : 100"));
-    QCOMPARE(f.form->fData.Player.Cash, int64_t(taken ? 2000 : 100));
+    QCOMPARE(f.form->core().fData.Player.Cash, int64_t(taken ? 2000 : 100));
     QVERIFY(f.form->tmrMain()->isActive());
     // The game finishes its write: the next poll reads the whole file.
     f.poll(next);

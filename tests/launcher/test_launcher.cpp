@@ -53,10 +53,10 @@ struct Fixture {
     QDir().mkpath(path("program"));
     form = std::make_unique<TfrmMain>(platform, path("data"));
     form->FormCreate();
-    GamesRec& g = form->fOptions.Games;
+    GamesRec& g = form->core().fOptions.Games;
     g = GamesRec{};
     g.LegacySteam = "steam://rungameid/398170";
-    form->fOptions.LegacyProfile = (path("profile") + "/").toStdString();
+    form->core().fOptions.LegacyProfile = (path("profile") + "/").toStdString();
   }
   ~Fixture() { QDir::setCurrent(startFolder); }
 
@@ -110,7 +110,7 @@ class TestLauncher : public QObject {
     Fixture f;
     const GameEntry& entry = GameByAction(action.toStdString());
     const QString exe = f.game(name);
-    f.form->fOptions.Games.*entry.setting = exe.toStdString();
+    f.form->core().fOptions.Games.*entry.setting = exe.toStdString();
     f.trigger(action);
     QCOMPARE(f.platform.shellOpens, QStringList{exe});  // the path as one item, spaces and all
     QCOMPARE(f.platform.folderAtOpen, QStringList{f.canonicalFolderOf(exe)});
@@ -134,10 +134,10 @@ class TestLauncher : public QObject {
     Fixture f;
     QVERIFY(writeAll(f.platform.exportFile, "250\r\n\r\nold"));
     const QString exe = f.game("EvochronLegacySE");
-    f.form->fOptions.Games.Legacy = exe.toStdString();
-    if (!steamLink.isEmpty()) f.form->fOptions.Games.LegacySteam = steamLink.toStdString();
+    f.form->core().fOptions.Games.Legacy = exe.toStdString();
+    if (!steamLink.isEmpty()) f.form->core().fOptions.Games.LegacySteam = steamLink.toStdString();
     // The profile setting as the file may hold it, without its trailing separator.
-    f.form->fOptions.LegacyProfile = f.path("profile").toStdString();
+    f.form->core().fOptions.LegacyProfile = f.path("profile").toStdString();
     QVERIFY(QDir::setCurrent(f.path("program")));
     f.trigger(action);
     QCOMPARE(f.platform.shellOpens, QStringList{steamLink.isEmpty() ? exe : steamLink});
@@ -151,7 +151,7 @@ class TestLauncher : public QObject {
 
   void emptySteamLinkDisablesTheSteamEntry() {
     Fixture f;
-    f.form->fOptions.Games.LegacySteam.clear();
+    f.form->core().fOptions.Games.LegacySteam.clear();
     f.trigger(QStringLiteral("actLaunchLegacyViaSteam"));
     QVERIFY(!f.form->action(QStringLiteral("actLaunchLegacyViaSteam"))->isEnabled());
     QVERIFY(f.platform.shellOpens.isEmpty());
@@ -169,11 +169,11 @@ class TestLauncher : public QObject {
     QFETCH(QString, action);
     QFETCH(bool, folderInTheWay);
     Fixture f;
-    f.form->fOptions.Games.Legacy = f.game("EvochronLegacySE").toStdString();
+    f.form->core().fOptions.Games.Legacy = f.game("EvochronLegacySE").toStdString();
     if (folderInTheWay)
       QVERIFY(QDir().mkpath(f.platform.exportFile));
     else
-      f.form->fOptions.LegacyProfile = f.path("no such profile/").toStdString();
+      f.form->core().fOptions.LegacyProfile = f.path("no such profile/").toStdString();
     auto handler = action == QLatin1String("actLaunchLegacyViaSteam") ? &TfrmMain::actLaunchLegacyViaSteamExecute
                                                                       : &TfrmMain::actLaunchEvochronLegacySEExecute;
     // The error goes on to the program's error handler; the game is not started.
@@ -184,9 +184,9 @@ class TestLauncher : public QObject {
 
   void emptyProfileSettingWritesNothingAndStillStarts() {
     Fixture f;
-    f.form->fOptions.LegacyProfile.clear();
+    f.form->core().fOptions.LegacyProfile.clear();
     const QString exe = f.game("EvochronLegacySE");
-    f.form->fOptions.Games.Legacy = exe.toStdString();
+    f.form->core().fOptions.Games.Legacy = exe.toStdString();
     QVERIFY(QDir::setCurrent(f.path("program")));
     f.trigger(QStringLiteral("actLaunchLegacyViaSteam"));
     f.trigger(QStringLiteral("actLaunchEvochronLegacySE"));
@@ -238,7 +238,7 @@ class TestLauncher : public QObject {
           dll.setFileTime(QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6), Qt::UTC), QFileDevice::FileModificationTime));
     }
     if (gameCopy) QVERIFY(writeAll(theirs, "the game's own"));
-    f.form->fOptions.Games.StarWraith2 = exe.toStdString();
+    f.form->core().fOptions.Games.StarWraith2 = exe.toStdString();
     f.form->tmrUpdateTimer();  // enabled while the file is there
     if (!gameThere) QVERIFY(QFile::remove(exe));
     f.form->action(QStringLiteral("actLaunchStarWraith2"))->trigger();
@@ -286,7 +286,7 @@ class TestLauncher : public QObject {
     Fixture f;
     for (const GameEntry& g : GameTable())
       if (g.kind != LaunchKind::LegacySteam)
-        f.form->fOptions.Games.*g.setting = f.game(QString::fromStdString(g.action)).toStdString();
+        f.form->core().fOptions.Games.*g.setting = f.game(QString::fromStdString(g.action)).toStdString();
     QVERIFY(writeAll(f.path("program/d3drm.dll"), "dll"));
     f.form->tmrUpdateTimer();
     TfrmOrbitra* window = f.form->frmOrbitra();
@@ -304,7 +304,7 @@ class TestLauncher : public QObject {
       a->trigger();
       const GameEntry& g = GameByAction(a->objectName().toStdString());
       QCOMPARE(a->text(), QString::fromStdString(g.caption));
-      QCOMPARE(f.platform.shellOpens, QStringList{QString::fromStdString(f.form->fOptions.Games.*g.setting)});
+      QCOMPARE(f.platform.shellOpens, QStringList{QString::fromStdString(f.form->core().fOptions.Games.*g.setting)});
     }
     QVERIFY(f.platform.warnings.isEmpty());
 
@@ -329,7 +329,7 @@ class TestLauncher : public QObject {
                                "\" > started.tmp\n"
                                "mv started.tmp started.txt\n"));
     QVERIFY(QFile::setPermissions(game, QFile::permissions(game) | QFile::ExeOwner));
-    f.form->fOptions.Games.Legacy = game.toStdString();
+    f.form->core().fOptions.Games.Legacy = game.toStdString();
     f.trigger(QStringLiteral("actLaunchEvochronLegacySE"));
     QVERIFY(QTest::qWaitFor([&] { return QFile::exists(folder + "/started.txt"); }, 10000));
     QCOMPARE(readAll(folder + "/started.txt"), QByteArray("1000\r\n"));

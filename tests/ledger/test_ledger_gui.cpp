@@ -47,7 +47,7 @@ struct Fixture {
     if (prepare) prepare(*this);
     form = std::make_unique<TfrmMain>(platform, data());
     form->FormCreate();
-    form->fOptions.LegacyProfile = profile().toStdString();
+    form->core().fOptions.LegacyProfile = profile().toStdString();
   }
   LedgerFeature* ledger() const { return form->findChild<LedgerFeature*>(QStringLiteral("ledgerFeature")); }
   // One poll a minute after the last.
@@ -146,12 +146,12 @@ class TestLedgerGui : public QObject {
     QCOMPARE(f.platform.balloons[0].title, QStringLiteral("Trading Ledger"));
     QVERIFY(f.platform.balloons[0].text.contains(QStringLiteral("not recorded")));
     int outcomes = 0;
-    QObject::connect(f.form.get(), &TfrmMain::polled, [&outcomes](const PollOutcome&) { ++outcomes; });
+    QObject::connect(&f.form->core(), &Companion::polled, [&outcomes](const PollOutcome&) { ++outcomes; });
     f.poll(game(10000, {}));
     f.poll(game(9000, {"FOOD - 10"}));
     QCoreApplication::processEvents();
     QCOMPARE(outcomes, 2);
-    QCOMPARE(f.form->fData.Player.Cash, 9000);
+    QCOMPARE(f.form->core().fData.Player.Cash, 9000);
     QVERIFY(
         f.form->frmOrbitra()->findChild<QLabel*>(QStringLiteral("stCash"))->text().contains(QStringLiteral("9,000")));
     QVERIFY(QFileInfo(f.ledgerFile()).isDir());

@@ -60,13 +60,13 @@ struct Fixture {
     QDir().mkpath(profile());
     form = std::make_unique<TfrmMain>(platform, data());
     form->FormCreate();
-    form->fOptions.LegacyProfile = profile().toStdString();
+    form->core().fOptions.LegacyProfile = profile().toStdString();
     // Sounds the fake platform can find, one per alert.
     for (const char* s : {"slots.wav", "cargo.wav", "goal.wav", "waypoint.wav"}) test::writeAll(sound(s), "RIFF");
-    form->fOptions.Sounds.SlotFull = sound("slots.wav").toStdString();
-    form->fOptions.Sounds.CargoFull = sound("cargo.wav").toStdString();
-    form->fOptions.Sounds.CashGoalReached = sound("goal.wav").toStdString();
-    form->fOptions.Sounds.ApproachWaypoint = sound("waypoint.wav").toStdString();
+    form->core().fOptions.Sounds.SlotFull = sound("slots.wav").toStdString();
+    form->core().fOptions.Sounds.CargoFull = sound("cargo.wav").toStdString();
+    form->core().fOptions.Sounds.CashGoalReached = sound("goal.wav").toStdString();
+    form->core().fOptions.Sounds.ApproachWaypoint = sound("waypoint.wav").toStdString();
     platform.events.clear();
   }
 
@@ -186,7 +186,7 @@ class TestPoll : public QObject {
   void alertsInOrderOnceAndRearmed() {
     Fixture f;
     // A goal the cash has not reached arms the cash alert (it starts latched).
-    f.form->fCash.fCashGoal = 2000000;
+    f.form->core().fCash.fCashGoal = 2000000;
     const QList<QByteArray> full = {"FOOD - 25", "MEDS - 25"};
     f.poll(SaveData().cash(1500000).hold(2, {"FOOD - 25"}));
     QCOMPARE(f.takeEvents(), QStringList{});
@@ -212,7 +212,7 @@ class TestPoll : public QObject {
 
   void shipWithoutBaysAndQuietNotifiers() {
     Fixture f;
-    f.form->fOptions.DoNotifiers = false;
+    f.form->core().fOptions.DoNotifiers = false;
     f.poll(SaveData().hold(0, {}));
     // 0 units fill a hold of 0, and 0 bays are all of its 0 bays; with notifiers off only sounds.
     QCOMPARE(f.takeEvents(), (QStringList{"sound:cargo.wav", "sound:slots.wav"}));
@@ -224,14 +224,14 @@ class TestPoll : public QObject {
     Fixture f;
     f.poll(SaveData().cash(5000000).hold(4, {}));
     QCOMPARE(f.takeEvents(), QStringList{});
-    QCOMPARE(f.form->fCash.fCashGoal, int64_t(1000000));
+    QCOMPARE(f.form->core().fCash.fCashGoal, int64_t(1000000));
     auto* bar = f.find<QProgressBar>("pbarCashGoal");
     QCOMPARE(bar->value(), bar->maximum());  // a cash above the goal fills the bar
   }
 
   void cashHistoryChartAndLog() {
     Fixture f;
-    f.form->fCash.fCashHistory[10] = 900;
+    f.form->core().fCash.fCashHistory[10] = 900;
     f.poll(SaveData().cash(1000));
     auto* log = f.find<LogList>("lvCashLog");
     QCOMPARE(log->rowCount(), 0);  // the baseline is not a change
@@ -253,7 +253,7 @@ class TestPoll : public QObject {
     QCOMPARE(log->selectedRow(), 0);
     QVERIFY(!log->icon(0).isNull());
     QCOMPARE(f.text("stTopCash"), QStringLiteral("Top Cash This Session : 1,500"));
-    const auto& h = f.form->fCash.fCashHistory;
+    const auto& h = f.form->core().fCash.fCashHistory;
     QCOMPARE((std::vector<int64_t>{h[48], h[49], h[50]}), (std::vector<int64_t>{1000, 1500, 1200}));
     QCOMPARE(h[8], int64_t(900));  // shifted twice towards the old end
 
@@ -278,7 +278,7 @@ class TestPoll : public QObject {
     QCOMPARE(edit->value(), 1000000);
     plus->click();
     QCOMPARE(edit->value(), 2000000);
-    QCOMPARE(f.form->fCash.fCashGoal, int64_t(2000000));
+    QCOMPARE(f.form->core().fCash.fCashGoal, int64_t(2000000));
     QCOMPARE(TBigIniFile(f.cfg().toStdString()).ReadInteger("Goal", "CashGoal", 0), 2000000);
     edit->setValue(500000);
     minus->click();
@@ -289,17 +289,17 @@ class TestPoll : public QObject {
     QTest::keyClicks(edit, QStringLiteral("3000000"));
     plus->click();
     QCOMPARE(edit->value(), 4000000);
-    QCOMPARE(f.form->fCash.fCashGoal, int64_t(4000000));
+    QCOMPARE(f.form->core().fCash.fCashGoal, int64_t(4000000));
     // Typed and left: any value is taken as it is.
     edit->setValue(-5);
     emit edit->editingFinished();
-    QCOMPARE(f.form->fCash.fCashGoal, int64_t(-5));
+    QCOMPARE(f.form->core().fCash.fCashGoal, int64_t(-5));
     QCOMPARE(TBigIniFile(f.cfg().toStdString()).ReadInteger("Goal", "CashGoal", 0), -5);
     // A goal of 0 becomes cash + 1,000,000 at the next poll; the editor keeps its 0 until shown.
     edit->setValue(0);
     emit edit->editingFinished();
     f.poll(SaveData().cash(250));
-    QCOMPARE(f.form->fCash.fCashGoal, int64_t(1000250));
+    QCOMPARE(f.form->core().fCash.fCashGoal, int64_t(1000250));
     QCOMPARE(edit->value(), 0);
     QCOMPARE(f.find<QProgressBar>("pbarCashGoal")->maximum(), 1000250);
     QCOMPARE(f.find<QProgressBar>("pbarCashGoal")->value(), 250);
@@ -311,7 +311,7 @@ class TestPoll : public QObject {
     Fixture f;
     f.poll(SaveData().cash(777));
     QFile::remove(f.savedata());
-    f.form->fData.Player.Cash = 5;  // would show if the poll got as far as the window
+    f.form->core().fData.Player.Cash = 5;  // would show if the poll got as far as the window
     f.form->tmrMainTimer();
     QVERIFY(f.form->tmrMain()->isActive());
     QCOMPARE(f.text("stCash"), QStringLiteral("Cash : 777"));
@@ -327,7 +327,7 @@ class TestPoll : public QObject {
     // The name is derived before the cash, which does not convert.
     f.poll(SaveData().set(0, "Other Pilot").set(2, "12x45"));
     QVERIFY(f.form->tmrMain()->isActive());
-    QCOMPARE(f.form->fData.Player.PilotName, std::string("Other Pilot"));
+    QCOMPARE(f.form->core().fData.Player.PilotName, std::string("Other Pilot"));
     QCOMPARE(f.find<QLabel>("lblPilotName")->text(), QStringLiteral("Mara Quillon"));
     QCOMPARE(f.list("lvCargo")->rowCount(), rows);
     QCOMPARE(f.list("lvCargo")->selectedRow(), 2);
@@ -361,8 +361,8 @@ class TestPoll : public QObject {
   void outcomeOfEveryRead() {
     Fixture f;
     std::vector<PollOutcome> seen;
-    QObject::connect(f.form.get(), &TfrmMain::polled, [&seen](const PollOutcome& o) { seen.push_back(o); });
-    f.form->fCash.fCashGoal = 2000000;
+    QObject::connect(&f.form->core(), &Companion::polled, [&seen](const PollOutcome& o) { seen.push_back(o); });
+    f.form->core().fCash.fCashGoal = 2000000;
     f.platform.clock = QDateTime(QDate(2026, 12, 16), QTime(12, 0, 5), Qt::UTC);
     f.poll(SaveData().cash(1500000).hold(2, {"FOOD - 25"}));
     QCOMPARE(seen.size(), size_t(1));

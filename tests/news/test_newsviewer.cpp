@@ -3,7 +3,7 @@
 #include "FakePlatform.h"
 #include "TestData.h"
 #include "news/uDLGNewsViewer.h"
-#include "shell/uSplash.h"
+#include "widgets/uSplash.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "config/SettingsPaths.h"
+#include "platform/SettingsPaths.h"
 #include "platform/posix/PosixPlatform.h"
 
 #include "LoopbackServer.h"

@@ -1,7 +1,7 @@
 // The desktop side of the platform's user-interaction services: filters, pickers and balloons.
 
 #include "WhenModal.h"
-#include "shell/DesktopInteraction.h"
+#include "widgets/DesktopInteraction.h"
 
 #include <QDir>
 #include <QFileDialog>

@@ -1,9 +1,9 @@
 // The warning dialog, the question dialog and the splash window.
 
 #include "WhenModal.h"
-#include "shell/uAsk.h"
-#include "shell/uSplash.h"
-#include "shell/uWarning.h"
+#include "widgets/uAsk.h"
+#include "widgets/uSplash.h"
+#include "widgets/uWarning.h"
 
 #include <QAbstractButton>
 #include <QLabel>

@@ -6,9 +6,9 @@
 #include "WhenModal.h"
 #include "config/uBigIni.h"
 #include "shell/OrbitraApplication.h"
-#include "shell/uAsk.h"
 #include "shell/uDLGOptions.h"
 #include "shell/uMain.h"
+#include "widgets/uAsk.h"
 #include "window/uOrbitra.h"
 
 #include <QAbstractButton>
@@ -82,8 +82,8 @@ private Q_SLOTS:
     for (int ms : f.platform.pauses) total += ms;
     QCOMPARE(total, 150 + 250 + 150 + 51 * 15 + 150 + 150 + 3000);
     QCOMPARE(form->frmOrbitra()->findChild<QSpinBox*>(QStringLiteral("seCashGoal"))->value(), 1000000);
-    QCOMPARE(form->fCash.fCashGoal, int64_t(1000000));
-    QVERIFY(form->fAlerts.fCashGoalAlerted);
+    QCOMPARE(form->core().fCash.fCashGoal, int64_t(1000000));
+    QVERIFY(form->core().fAlerts.fCashGoalAlerted);
     QCOMPARE(form->tmrMain()->interval(), 1150);
     for (QTimer* t : {form->tmrMain(), form->tmrUpdate(), form->tmrDailyEvents(), form->tmrUpdateBUList()})
       QVERIFY2(t->isActive(), qPrintable(t->objectName()));
@@ -120,13 +120,13 @@ private Q_SLOTS:
     auto form = f.start();
     QCOMPARE(test::readAll(f.bak()), test::readAll(f.cfg()));
     QCOMPARE(form->tmrMain()->interval(), 650);
-    QCOMPARE(form->fCurrentPilot, 3);
+    QCOMPARE(form->core().currentPilot(), 3);
     QCOMPARE(form->frmOrbitra()->currentPilot(), 3);
-    QCOMPARE(form->fCash.fCashGoal, int64_t(1000000));  // a stored goal of 0 is no goal
-    QCOMPARE(form->fCash.fCashHistory[50], int64_t(1234));
-    QCOMPARE(form->fCash.fCashHistory[7], int64_t(-5));
-    QCOMPARE(form->fCash.fCashHistory[8], int64_t(0));  // missing keys load as 0
-    QCOMPARE(form->fCash.fTopCash, int64_t(99));
+    QCOMPARE(form->core().fCash.fCashGoal, int64_t(1000000));  // a stored goal of 0 is no goal
+    QCOMPARE(form->core().fCash.fCashHistory[50], int64_t(1234));
+    QCOMPARE(form->core().fCash.fCashHistory[7], int64_t(-5));
+    QCOMPARE(form->core().fCash.fCashHistory[8], int64_t(0));  // missing keys load as 0
+    QCOMPARE(form->core().fCash.fTopCash, int64_t(99));
     QVERIFY(f.platform.pauses.size() > 50);
   }
 
@@ -169,8 +169,8 @@ private Q_SLOTS:
     QVERIFY2(f.platform.warnings[0].message.contains(QStringLiteral("Orbitra.cfg")),
              qPrintable(f.platform.warnings[0].message));
     // The defaults, the window and the timers, as after any start.
-    QCOMPARE(form->fCash.fCashHistory[50], int64_t(0));
-    QCOMPARE(form->fCash.fCashGoal, int64_t(1000000));
+    QCOMPARE(form->core().fCash.fCashHistory[50], int64_t(0));
+    QCOMPARE(form->core().fCash.fCashGoal, int64_t(1000000));
     QCOMPARE(form->tmrMain()->interval(), 1150);
     QVERIFY(form->frmOrbitra());
     QCOMPARE(form->frmOrbitra()->isVisible(), !tray);
@@ -217,7 +217,7 @@ private Q_SLOTS:
     const QByteArray stored = "[Graph]\r\nValue50=5\r\n\r\n";
     QVERIFY(test::writeAll(f.cfg(), stored));
     auto form = f.createForm();  // backs the file up, for the restore
-    form->fCash.fCashHistory[50] = 4242;
+    form->core().fCash.fCashHistory[50] = 4242;
     QPointer<TfrmOrbitra> window = form->frmOrbitra();
     window->show();
     auto* clicked = window->findChild<QAbstractButton*>(button);
@@ -278,10 +278,10 @@ private Q_SLOTS:
     auto form = f.start();
     form->connectApplicationEnds(*qApp);
     if (!writable) QVERIFY(QDir().mkpath(f.cfg()));
-    form->fCash.fCashHistory[50] = 4200;
+    form->core().fCash.fCashHistory[50] = 4200;
     form->endOfSession();
     QVERIFY(form->Closed());
-    form->fCash.fCashHistory[50] = 4300;
+    form->core().fCash.fCashHistory[50] = 4300;
     QVERIFY(QMetaObject::invokeMethod(qApp, "aboutToQuit"));
     QCOMPARE(f.platform.warnings.size(), 0);
     if (writable) {
@@ -293,11 +293,11 @@ private Q_SLOTS:
   void exitWritesTheRunAndOnlyWhenChanged() {
     Fixture f;
     auto form = f.start();
-    form->fCash.fCashHistory[50] = 4200;
-    form->fCash.fTopCash = 4300;
-    form->fCurrentPilot = 2;
-    form->fLastHour = 13;
-    form->fLastDay = 9;
+    form->core().fCash.fCashHistory[50] = 4200;
+    form->core().fCash.fTopCash = 4300;
+    form->core().setCurrentPilot(2);
+    form->core().fLastHour = 13;
+    form->core().fLastDay = 9;
     form->FormClose();
     TBigIniFile ini(f.cfg().toStdString());
     QCOMPARE(ini.ReadString("Options", "DoNotifiers", "?"), std::string("1"));
@@ -320,8 +320,8 @@ private Q_SLOTS:
     QTest::qWait(20);
     Fixture* same = &f;
     auto again = same->start();
-    again->fLastHour = 13;
-    again->fLastDay = 9;
+    again->core().fLastHour = 13;
+    again->core().fLastDay = 9;
     again->FormClose();
     QCOMPARE(QFileInfo(f.cfg()).lastModified(), written);
   }
@@ -472,10 +472,10 @@ private Q_SLOTS:
     auto form = f.start();
     const QString profile = f.dir.filePath(QStringLiteral("profile"));
     const QString game = f.dir.filePath(QStringLiteral("games/EvochronLegacySE.exe"));
-    form->fOptions.LegacyProfile = profile.toStdString();
-    form->fOptions.Games.Legacy = game.toStdString();
-    form->fOptions.Games.StarWraith2 = "";
-    form->fOptions.Games.LegacySteam = "";
+    form->core().fOptions.LegacyProfile = profile.toStdString();
+    form->core().fOptions.Games.Legacy = game.toStdString();
+    form->core().fOptions.Games.StarWraith2 = "";
+    form->core().fOptions.Games.LegacySteam = "";
     form->tmrUpdateTimer();
     const QStringList backups = {"actBackupPerodic", "actBackupDaily", "actBackupProfile", "actBackupQuests"};
     for (const QString& b : backups) QVERIFY(!form->action(b)->isEnabled());
@@ -485,7 +485,7 @@ private Q_SLOTS:
 
     QDir().mkpath(profile);
     QVERIFY(test::writeAll(game, "MZ"));
-    form->fOptions.Games.LegacySteam = "steam://rungameid/398170";
+    form->core().fOptions.Games.LegacySteam = "steam://rungameid/398170";
     form->tmrUpdateTimer();
     for (const QString& b : backups) QVERIFY(form->action(b)->isEnabled());
     QVERIFY(form->action(QStringLiteral("actLaunchEvochronLegacySE"))->isEnabled());
@@ -533,10 +533,10 @@ private Q_SLOTS:
   void notifierFollowsTheSwitch() {
     Fixture f;
     auto form = f.start();
-    form->fOptions.DoNotifiers = false;
+    form->core().fOptions.DoNotifiers = false;
     form->ShowNotifier(QStringLiteral("Orbitra"), QStringLiteral("quiet"));
     QVERIFY(f.platform.balloons.isEmpty());
-    form->fOptions.DoNotifiers = true;
+    form->core().fOptions.DoNotifiers = true;
     form->ShowNotifier(QStringLiteral("Orbitra"), QStringLiteral("Cargo Full!"));
     QCOMPARE(f.platform.balloons.size(), 1);
     QCOMPARE(f.platform.balloons[0].text, QStringLiteral("Cargo Full!"));

@@ -390,10 +390,10 @@ class TestOptions : public QObject {
                      "[Options]\r\nUpdateSpeed=700\r\nDoNotifiers=0\r\nOnTop=0\r\nLogging=0\r\n"
                      "[Games]\r\nLegacy=/games/els\r\n[Directories]\r\nModRepository=/mods\r\n"));
     TfrmMain& form = f.start();
-    form.fOptions.Games.Legacy = "/in/memory/only";
-    form.fOptions.DoNotifiers = true;  // the dialog shows the file's value all the same
-    form.fOptions.BackupDir = "/memory/backups/";
-    const optionsRec before = form.fOptions;
+    form.core().fOptions.Games.Legacy = "/in/memory/only";
+    form.core().fOptions.DoNotifiers = true;  // the dialog shows the file's value all the same
+    form.core().fOptions.BackupDir = "/memory/backups/";
+    const optionsRec before = form.core().fOptions;
     const QByteArray file = readAll(f.cfg());
     f.setOld(f.cfg());
     QFile::remove(f.bak());
@@ -421,8 +421,8 @@ class TestOptions : public QObject {
     });
     QCOMPARE(readAll(f.cfg()), file);
     QVERIFY(f.isOld(f.cfg()));
-    QCOMPARE(form.fOptions.UpdateSpeed, before.UpdateSpeed);
-    QCOMPARE(form.fOptions.Games.Legacy, before.Games.Legacy);
+    QCOMPARE(form.core().fOptions.UpdateSpeed, before.UpdateSpeed);
+    QCOMPARE(form.core().fOptions.Games.Legacy, before.Games.Legacy);
     QCOMPARE(form.tmrMain()->interval(), 850);
     QVERIFY(form.findChildren<TfrmDLGOptions*>().isEmpty());  // freed
     // The backup is renewed and announced all the same.
@@ -484,15 +484,15 @@ class TestOptions : public QObject {
     ini.Close();
 
     // Memory: the timer, the switches, every path (the profile and backup folders with a separator).
-    QCOMPARE(form.fOptions.UpdateSpeed, 2500);
+    QCOMPARE(form.core().fOptions.UpdateSpeed, 2500);
     QCOMPARE(form.tmrMain()->interval(), 2650);
-    QVERIFY(!form.fOptions.ReadEnable);
-    QVERIFY(!form.fOptions.DoNotifiers);
-    QCOMPARE(form.fOptions.LegacyProfile, (profile + "/").toStdString());
-    QCOMPARE(form.fOptions.BackupDir, std::string("/backups/"));
-    QCOMPARE(form.fOptions.Games.Legacy, std::string("/games/Legacy SE/EvochronLegacySE.exe"));
-    QCOMPARE(form.fOptions.Sounds.CargoFull, std::string("/sounds/full.wav"));
-    QVERIFY(form.fOptions.Games.LegacySteam.empty());
+    QVERIFY(!form.core().fOptions.ReadEnable);
+    QVERIFY(!form.core().fOptions.DoNotifiers);
+    QCOMPARE(form.core().fOptions.LegacyProfile, (profile + "/").toStdString());
+    QCOMPARE(form.core().fOptions.BackupDir, std::string("/backups/"));
+    QCOMPARE(form.core().fOptions.Games.Legacy, std::string("/games/Legacy SE/EvochronLegacySE.exe"));
+    QCOMPARE(form.core().fOptions.Sounds.CargoFull, std::string("/sounds/full.wav"));
+    QVERIFY(form.core().fOptions.Games.LegacySteam.empty());
     form.tmrUpdateTimer();
     QVERIFY(!form.action(QStringLiteral("actLaunchLegacyViaSteam"))->isEnabled());
     QVERIFY(!form.frmOrbitra()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
@@ -541,7 +541,7 @@ class TestOptions : public QObject {
     TfrmMain& form = f.start();
     f.runDialog(true, [&](TfrmDLGOptions* d) { child<QSpinBox>(d, "seUpdateSpeed")->setValue(speed); });
     QCOMPARE(form.tmrMain()->interval(), speed + 150);
-    QCOMPARE(form.fOptions.UpdateSpeed, speed);
+    QCOMPARE(form.core().fOptions.UpdateSpeed, speed);
   }
 
   void storedReadEnableOffWarnsWhileFilling() {
@@ -610,8 +610,20 @@ class TestOptions : public QObject {
     else
       QVERIFY(QFile::remove(f.bak()));
     for (Platform::Answer a : answers) f.platform.answers.enqueue(a);
+    // While "Back-Up Restored!" is open the event loop runs: no timer that writes the configuration
+    // (the Orbitra window's placement, the backup timetable's day and hour) may still be running.
+    QStringList writersRunning;
+    f.platform.onWarning = [&](const QString&, const QString& message) {
+      if (!message.startsWith(QLatin1String("Back-Up Restored!"))) return;
+      QList<QTimer*> writers{form.tmrDailyEvents()};
+      if (TfrmOrbitra* window = form.frmOrbitra()) writers += window->findChildren<QTimer*>();
+      for (QTimer* t : writers)
+        if (t->isActive()) writersRunning << t->objectName();
+    };
 
     form.actToolsRestoreConfigExecute();
+    f.platform.onWarning = nullptr;
+    QCOMPARE(writersRunning, QStringList());
     if (!backup) {
       QVERIFY(f.platform.questions.isEmpty());
       QCOMPARE(f.platform.warnings.size(), 1);
@@ -643,7 +655,7 @@ class TestOptions : public QObject {
     f.form.reset();
     // The next start reads the restored file and backs it up at once.
     TfrmMain& next = f.start();
-    QCOMPARE(next.fOptions.UpdateSpeed, 3000);
+    QCOMPARE(next.core().fOptions.UpdateSpeed, 3000);
     QCOMPARE(readAll(f.bak()), saved);
   }
 

@@ -2,7 +2,7 @@
 
 #include "WhenModal.h"
 #include "shell/OrbitraApplication.h"
-#include "shell/uWarning.h"
+#include "widgets/uWarning.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -21,17 +21,17 @@ class TestReadEnable : public QObject {
     const QString profile = dir.filePath(QStringLiteral("profile/"));
     QVERIFY(test::writeAll(profile + QStringLiteral("savedata.txt"),
                            test::readAll(test::dataPath(QStringLiteral("savedata.txt")))));
-    form.fOptions.LegacyProfile = profile.toStdString();
+    form.core().fOptions.LegacyProfile = profile.toStdString();
 
-    form.fOptions.ReadEnable = false;
+    form.core().fOptions.ReadEnable = false;
     form.tmrMainTimer();
-    QCOMPARE(form.fData.Player.Cash, int64_t(0));  // nothing read
-    QCOMPARE(form.fRawData.PilotName, std::string());
+    QCOMPARE(form.core().fData.Player.Cash, int64_t(0));  // nothing read
+    QCOMPARE(form.core().fRawData.PilotName, std::string());
     QVERIFY(form.tmrMain()->isActive());  // and the next poll comes all the same
 
-    form.fOptions.ReadEnable = true;
+    form.core().fOptions.ReadEnable = true;
     form.tmrMainTimer();
-    QCOMPARE(form.fData.Player.Cash, int64_t(12345678));
+    QCOMPARE(form.core().fData.Player.Cash, int64_t(12345678));
     QVERIFY(form.tmrMain()->isActive());
   }
 };

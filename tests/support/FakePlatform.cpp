@@ -60,6 +60,7 @@ void FakePlatform::showBalloon(QSystemTrayIcon*, const QString& title, const QSt
 void FakePlatform::showWarning(const QString& caption, const QString& message) {
   warnings.append({caption, message});
   events.append(QStringLiteral("warning:") + caption);
+  if (onWarning) onWarning(caption, message);
 }
 
 void FakePlatform::showMessage(const QString& message) {

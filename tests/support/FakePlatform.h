@@ -51,6 +51,8 @@ public:
   bool trayAvailable = true;
   bool processEventsRuns = false;       // whether processEvents runs the real event loop once
   std::function<void(int ms)> onPause;  // runs after each pause is recorded, e.g. to act mid start-up
+  // Runs while a warning is open, as the program would see the world behind the modal box.
+  std::function<void(const QString& caption, const QString& message)> onWarning;
   // When set, httpGet calls it instead of the network: write the body to target or throw DownloadError.
   std::function<void(const QString& url, const QString& target)> http;
   QStringList httpRequests;

@@ -2,7 +2,7 @@
 // The news-line parsing steps taken literally with the shared text helpers, to hold the parser to
 // them. Standard C++ and the core library only: the fuzz target uses it too.
 
-#include "gamedata/uStringUtils.h"
+#include "files/uStringUtils.h"
 #include "news/NewsParser.h"
 
 #include <optional>

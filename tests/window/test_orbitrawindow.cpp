@@ -1,6 +1,7 @@
 // The Orbitra window: the lists' common behaviour, the pilot manager, the Astro-Navigation page and
 // the placement and page kept from one run to the next.
 
+#include "CoreFixture.h"
 #include "FakePlatform.h"
 #include "TestData.h"
 #include "TrayFixture.h"
@@ -108,9 +109,9 @@ class TestOrbitraWindow : public QObject {
     QFETCH(QString, style);
     const auto restore = qScopeGuard([before = QApplication::style()->name()] { QApplication::setStyle(before); });
     QApplication::setStyle(style);
-    Fixture f;
-    auto form = f.start();
-    const QList<QHeaderView*> headers = form->frmOrbitra()->findChildren<QHeaderView*>();
+    test::CoreFixture f;
+    auto window = f.window();
+    const QList<QHeaderView*> headers = window->findChildren<QHeaderView*>();
     QVERIFY(!headers.isEmpty());
     for (QHeaderView* header : headers) {
       if (header->isHidden() || header->count() == 0) continue;
@@ -140,9 +141,9 @@ class TestOrbitraWindow : public QObject {
   }
 
   void cargoListKeepsBayOrder() {
-    Fixture f;
-    auto form = f.start();
-    auto* cargo = form->frmOrbitra()->findChild<ReportList*>(QStringLiteral("lvCargo"));
+    test::CoreFixture f;
+    auto window = f.window();
+    auto* cargo = window->findChild<ReportList*>(QStringLiteral("lvCargo"));
     QVERIFY(!cargo->isSortable());
     QVERIFY(!cargo->header()->isSortIndicatorShown());
     auto sortableList = [](auto* l, const char* name) {
@@ -152,8 +153,8 @@ class TestOrbitraWindow : public QObject {
       QCOMPARE(l->selectionBehavior(), QAbstractItemView::SelectRows);
     };
     for (const char* name : {"lvEcon", "lvPilots", "lvNavigation"})
-      sortableList(form->frmOrbitra()->findChild<ReportList*>(QString::fromLatin1(name)), name);
-    sortableList(form->frmOrbitra()->findChild<LogList*>(QStringLiteral("lvCashLog")), "lvCashLog");
+      sortableList(window->findChild<ReportList*>(QString::fromLatin1(name)), name);
+    sortableList(window->findChild<LogList*>(QStringLiteral("lvCashLog")), "lvCashLog");
   }
 
   void pilotListAndSelection() {
@@ -174,41 +175,41 @@ class TestOrbitraWindow : public QObject {
     QCOMPARE(window->currentPage(), int(TfrmOrbitra::PagePilotManager));
     QVERIFY(window->findChild<QAbstractButton*>(QStringLiteral("btnPilotManager"))->isChecked());
     QCOMPARE(f.platform.messages, QStringList{"Select Pilot from list and then click again!"});
-    QCOMPARE(form->fCurrentPilot, 0);
+    QCOMPARE(form->core().currentPilot(), 0);
 
     pilots->selectRow(2);
     window->btnClose2Click();
-    QCOMPARE(form->fCurrentPilot, 1);
+    QCOMPARE(form->core().currentPilot(), 1);
     QCOMPARE(window->currentPilot(), 1);
     pilots->selectRow(1);  // the short line's empty row
     QVERIFY_THROWS_EXCEPTION(std::runtime_error, window->btnClose2Click());
-    QCOMPARE(form->fCurrentPilot, 1);
+    QCOMPARE(form->core().currentPilot(), 1);
     form->FormClose();
     QCOMPARE(TBigIniFile(f.cfg().toStdString()).ReadInteger("Options", "CurrentPilot", -1), 1);
   }
 
   void pilotListRefresh() {
-    Fixture f;
-    auto form = f.start();
-    TfrmOrbitra* window = form->frmOrbitra();
+    test::CoreFixture f;
+    auto window = f.window();
+    const QString pilotsFile = f.profile() + QStringLiteral("/pilotnames.sw");
     auto* pilots = window->findChild<ReportList*>(QStringLiteral("lvPilots"));
     QCOMPARE(pilots->rowCount(), 0);
     window->btnClose2Click();  // no pilots at all: nothing happens
     QVERIFY(f.platform.messages.isEmpty());
     PilotManagerPage* page = window->pilotManagerPage();
 
-    QVERIFY(test::writeAll(f.pilots(), "0,Kestrel,2021-05-12\r\n7,Wren,2021-06-01\r\n"));
+    QVERIFY(test::writeAll(pilotsFile, "0,Kestrel,2021-05-12\r\n7,Wren,2021-06-01\r\n"));
     window->findChild<QToolButton*>(QStringLiteral("ToolButton11"))->click();
     QCOMPARE(column(pilots, 0), (QStringList{"Kestrel", "Wren"}));
     // An empty file and a missing one keep the rows.
-    QVERIFY(test::writeAll(f.pilots(), ""));
+    QVERIFY(test::writeAll(pilotsFile, ""));
     page->ToolButton11Click();
-    QFile::remove(f.pilots());
+    QFile::remove(pilotsFile);
     page->ToolButton11Click();
     QCOMPARE(pilots->rowCount(), 2);
     QVERIFY(f.platform.warnings.isEmpty());
     // A file that cannot be read: the warning, and the rows kept.
-    QDir().mkpath(f.pilots());
+    QDir().mkpath(pilotsFile);
     page->ToolButton11Click();
     QCOMPARE(f.platform.warnings.size(), 1);
     QCOMPARE(f.platform.warnings[0].caption, QStringLiteral("Orbitra"));
@@ -216,12 +217,12 @@ class TestOrbitraWindow : public QObject {
              QStringLiteral("Unable to operate on the pilot list at this time\n\rGame might be open!"));
     QCOMPARE(pilots->rowCount(), 2);
     // A pilot number that is no number reaches the exception handler; the current pilot stays.
-    QDir(f.pilots()).removeRecursively();
-    QVERIFY(test::writeAll(f.pilots(), "x,Odd,2021-01-01\r\n"));
+    QDir(pilotsFile).removeRecursively();
+    QVERIFY(test::writeAll(pilotsFile, "x,Odd,2021-01-01\r\n"));
     page->ToolButton11Click();
     pilots->selectRow(0);
     QVERIFY_THROWS_EXCEPTION(std::runtime_error, window->btnClose2Click());
-    QCOMPARE(form->fCurrentPilot, 0);
+    QCOMPARE(f.core.currentPilot(), 0);
   }
 
   void spoilerImportAsksTwiceAndImportsNothing_data() {
@@ -235,23 +236,23 @@ class TestOrbitraWindow : public QObject {
   void spoilerImportAsksTwiceAndImportsNothing() {
     QFETCH(QList<int>, answers);
     QFETCH(int, questions);
-    Fixture f;
-    auto form = f.start();
+    test::CoreFixture f;
+    auto window = f.window();
     for (int a : answers) f.platform.answers.enqueue(Platform::Answer(a));
     const QByteArray cfgBefore = test::readAll(f.cfg());
-    form->frmOrbitra()->findChild<QToolButton*>(QStringLiteral("ToolButton18"))->click();
+    window->findChild<QToolButton*>(QStringLiteral("ToolButton18"))->click();
     QCOMPARE(f.platform.questions.size(), questions);
     QCOMPARE(f.platform.questions[0],
              QStringLiteral("This includes SPOILER information, are you sure you wish to proceed?"));
     if (questions == 2)
       QCOMPARE(f.platform.questions[1],
                QStringLiteral("The information about to be imported is spoiler information and cannot be undone!"));
-    QCOMPARE(form->frmOrbitra()->findChild<ReportList*>(QStringLiteral("lvNavigation"))->rowCount(), 0);
+    QCOMPARE(window->findChild<ReportList*>(QStringLiteral("lvNavigation"))->rowCount(), 0);
     QCOMPARE(test::readAll(f.cfg()), cfgBefore);
-    NavigationPage* nav = form->frmOrbitra()->navigationPage();
+    NavigationPage* nav = window->navigationPage();
     QVERIFY(nav->btnAutoCollect()->isChecked());
     QCOMPARE(
-        form->frmOrbitra()->findChild<QToolButton*>(QStringLiteral("ToolButton18"))->toolTip(),
+        window->findChild<QToolButton*>(QStringLiteral("ToolButton18"))->toolTip(),
         QStringLiteral("SPOILER data import!\nClicking this button will import spoiler \ninformation and cannot be "
                        "undone!"));
   }

@@ -1,7 +1,7 @@
 #include "platform/posix/PosixPlatform.h"
 
-#include "config/SettingsPaths.h"
 #include "config/SteamLibraries.h"
+#include "platform/SettingsPaths.h"
 
 #include <QDesktopServices>
 #include <QDir>

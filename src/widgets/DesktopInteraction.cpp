@@ -1,7 +1,7 @@
-#include "shell/DesktopInteraction.h"
+#include "widgets/DesktopInteraction.h"
 
-#include "shell/uAsk.h"
-#include "shell/uWarning.h"
+#include "widgets/uAsk.h"
+#include "widgets/uWarning.h"
 
 #include <QFileDialog>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
-#include "shell/uSplash.h"
+#include "widgets/uSplash.h"
 
-#include "shell/Artwork.h"
-#include "shell/FormHelpers.h"
+#include "widgets/Artwork.h"
+#include "widgets/FormHelpers.h"
 
 #include <QLabel>
 #include <QProgressBar>

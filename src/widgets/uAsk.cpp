@@ -1,6 +1,6 @@
-#include "shell/uAsk.h"
+#include "widgets/uAsk.h"
 
-#include "shell/FormHelpers.h"
+#include "widgets/FormHelpers.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

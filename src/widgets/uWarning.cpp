@@ -1,7 +1,7 @@
-#include "shell/uWarning.h"
+#include "widgets/uWarning.h"
 
-#include "shell/Artwork.h"
-#include "shell/FormHelpers.h"
+#include "widgets/Artwork.h"
+#include "widgets/FormHelpers.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

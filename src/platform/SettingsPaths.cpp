@@ -1,4 +1,4 @@
-#include "config/SettingsPaths.h"
+#include "platform/SettingsPaths.h"
 
 #include "files/uFileUtils.h"
 

@@ -1,4 +1,4 @@
-#include "gamedata/uStringUtils.h"
+#include "files/uStringUtils.h"
 
 #include <algorithm>
 

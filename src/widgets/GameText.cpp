@@ -1,4 +1,4 @@
-#include "window/GameText.h"
+#include "widgets/GameText.h"
 
 #include <QStringDecoder>
 
