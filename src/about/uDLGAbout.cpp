@@ -100,9 +100,16 @@ const char* const kTesmorText =
 const char* const kReleaseNotesHint =
     "Press \"Check for New Version\" to see the release notes of the newest version of Orbitra.";
 
+#ifdef Q_OS_WIN
+const char* const kNoUpdateCheck =
+    "This build of Orbitra checks for no updates: it was built without the address of an update server.\n\n"
+    "New versions come from where this copy came from: a new installer (Orbitra-<version>-setup.exe) "
+    "or portable zip from the same download page installs over this one and keeps your settings.";
+#else
 const char* const kNoUpdateCheck =
     "This build of Orbitra checks for no updates: it was built without the address of an update server.\n\n"
     "New versions come from where this copy came from: your system's package manager, or the source code.";
+#endif
 
 // The thanks page: whom, where, and what for.
 struct Thanks {
@@ -116,7 +123,11 @@ const Thanks kThanks[] = {
      "For Evochron Legacy SE, and for the export file that lets a companion follow a flight."},
     {"lblThanks2", "The Qt Project", "https://www.qt.io/", "For the toolkit every window of Orbitra is built with."},
     {"lblThanks3", "libzip", "https://libzip.org/", "For reading and writing the backup archives."},
+#ifdef Q_OS_WIN
+    {"lblThanks4", "SQLite", "https://sqlite.org/", "For keeping the trading ledger."},
+#else
     {"lblThanks4", "libsndfile", "https://libsndfile.github.io/libsndfile/", "For playing the alert sounds."},
+#endif
     {"lblThanks5", "The Evochron pilots", kStarWraithForums,
      "For sharing what they found out about the game, its files and its universe."},
 };

@@ -109,7 +109,11 @@ int RunLedger(const std::vector<std::string>& args) {
                  "the sale of its last unit, by the session it began in), oldest first; or its summary: today,\n"
                  "this week and the latest session, as the ledger window's strip and the second screen's\n"
                  "/api/ledger/summary show them (--json prints what that address answers). CSV unless --json.\n"
+#ifdef _WIN32
+                 "  --data-dir DIR  Orbitra's data folder (default: %ORBITRA_DATA_DIR% or %APPDATA%\\Orbitra)\n"
+#else
                  "  --data-dir DIR  Orbitra's data folder (default: $ORBITRA_DATA_DIR or the per-user one)\n"
+#endif
                  "  --pilot NAME    one pilot's rows only\n"
                  "  --since WHEN    rows from WHEN on: a local date (YYYY-MM-DD, from its local midnight)\n"
                  "                  or a date-time with its offset (2026-12-01T18:30+01:00, ...Z)\n";

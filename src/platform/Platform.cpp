@@ -1,6 +1,9 @@
 #include "platform/Platform.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <QSystemTrayIcon>
 #include <chrono>
@@ -23,9 +26,21 @@ QString withoutTimeZone(const QString& format) {
   return out.trimmed();
 }
 
+QString Platform::ownSoundInstead(const QString& path) {
+  if (path.isEmpty() || QFileInfo(path).isFile()) return path;
+  // The configured folder is gone (an uninstalled copy, a moved install): a sound of Orbitra's own
+  // is played from the running program's Sounds folder, whatever the folder's path was.
+  const QString name = path.section(QRegularExpression(QStringLiteral("[/\\\\]")), -1);
+  static const QRegularExpression own(QStringLiteral("^alert[1-7]\\.wav$"), QRegularExpression::CaseInsensitiveOption);
+  if (!own.match(name).hasMatch()) return path;
+  const QString beside =
+      QFileInfo(programFile()).absoluteDir().filePath(QStringLiteral(ORBITRA_SOUNDS_DIR_NAME "/") + name.toLower());
+  return QFileInfo(beside).isFile() ? beside : path;
+}
+
 void Platform::playSoundFile(const QString& path) {
   try {
-    playSoundFileChecked(path);
+    playSoundFileChecked(ownSoundInstead(path));
   } catch (const SoundError&) {
   }
 }

@@ -26,18 +26,18 @@ struct VersionInfo {
 
 // Raised by httpGet for a transport failure or a final status other than 200.
 class DownloadError : public std::runtime_error {
-public:
+ public:
   using std::runtime_error::runtime_error;
 };
 
 // Raised by playSoundFileChecked for a wave file that cannot be played, with the reason.
 class SoundError : public std::runtime_error {
-public:
+ public:
   using std::runtime_error::runtime_error;
 };
 
 class Platform {
-public:
+ public:
   virtual ~Platform() = default;
 
   // --- shell -----------------------------------------------------------------------------------
@@ -72,8 +72,12 @@ public:
   // SoundError when the file cannot be opened or decoded, or when no sound server takes the stream:
   // the settings dialog's play buttons tell the player so.
   virtual void playSoundFileChecked(const QString& path) = 0;
-  // The same for alerts, where a sound that cannot be played is simply not heard.
+  // The same for alerts, where a sound that cannot be played is simply not heard. A missing file
+  // named like one of Orbitra's own alert sounds (alert1.wav ... alert7.wav) is played from the
+  // Sounds folder beside the running program.
   void playSoundFile(const QString& path);
+  // The file playSoundFile plays for path.
+  QString ownSoundInstead(const QString& path);
 
   // --- network -------------------------------------------------------------------------------------
   // HTTP(S) GET into target (deleted first). Follows redirects. Throws DownloadError on a transport

@@ -1,5 +1,6 @@
 // Orbitra's process entry: the tray form runs its start-up, then the event loop until "Exit".
 
+#include "platform/StartArguments.h"
 #include "platform/Termination.h"
 #include "shell/OrbitraApplication.h"
 #include "shell/uMain.h"
@@ -31,8 +32,13 @@ bool onlyAsksForInformation(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   const QCommandLineOption dataDir(QStringList{QStringLiteral("data-dir")},
+#ifdef Q_OS_WIN
+                                   QStringLiteral("Keep Orbitra's settings, history and backups in <dir> "
+                                                  "(default: %ORBITRA_DATA_DIR%, else %APPDATA%\\Orbitra)."),
+#else
                                    QStringLiteral("Keep Orbitra's settings, history and backups in <dir> "
                                                   "(default: $ORBITRA_DATA_DIR, else ~/.local/share/Orbitra)."),
+#endif
                                    QStringLiteral("dir"));
   if (onlyAsksForInformation(argc, argv)) {
     QCoreApplication core(argc, argv);
@@ -45,7 +51,8 @@ int main(int argc, char** argv) {
   }
 
   QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
-  orbitra::OrbitraApplication app(argc, argv);
+  orbitra::StartArguments arguments(argc, argv);
+  orbitra::OrbitraApplication app(arguments.argc(), arguments.argv());
 
   QCommandLineParser parser;
   describe(parser, dataDir);

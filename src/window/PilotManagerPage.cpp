@@ -42,9 +42,6 @@ QLineEdit* captionedBox(QWidget* parent, QVBoxLayout* layout, const QString& cap
   box->setObjectName(QString::fromLatin1(name));
   box->setEnabled(false);
   box->setAlignment(Qt::AlignCenter);
-  QPalette p = box->palette();
-  p.setColor(QPalette::Disabled, QPalette::Text, Qt::white);
-  box->setPalette(p);
   row->addWidget(text);
   row->addWidget(box, 1);
   layout->addLayout(row);

@@ -1,7 +1,8 @@
 ; Orbitra's installer for Windows: per user, no administrator rights, into
 ; %LOCALAPPDATA%\Programs\Orbitra, with a Start-menu shortcut and an "Apps & features" entry.
 ; scripts/windows-package makes it with makensis, passing VERSION, STAGE (the portable folder),
-; ICON, LISTS (the folder of the file lists) and OUTFILE.
+; ICON, WELCOME (the welcome and finish pages' picture), LISTS (the folder of the file lists) and
+; OUTFILE.
 ; A 64-bit installer for a 64-bit program: it runs where the program runs (Wine without its
 ; 32-bit part too).
 Target amd64-unicode
@@ -26,8 +27,11 @@ BrandingText "${PRODUCT} ${VERSION}"
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
 !define MUI_ABORTWARNING
+!define MUI_WELCOMEFINISHPAGE_BITMAP "${WELCOME}"
+!define MUI_UNWELCOMEFINISHPAGE_BITMAP "${WELCOME}"
 !define MUI_FINISHPAGE_RUN "$INSTDIR\orbitra.exe"
 !define MUI_FINISHPAGE_RUN_TEXT "Start Orbitra"
+!insertmacro MUI_PAGE_WELCOME
 !insertmacro MUI_PAGE_LICENSE "${STAGE}/COPYING.txt"
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
