@@ -51,8 +51,7 @@ BackupCare::BackupCare(FeatureHost& host, Backups backups)
       fWatch(RetentionSettings{}.afterFlightIdleMinutes * kMinuteMs) {
   setObjectName(QStringLiteral("BackupCare"));
   try {
-    TBigIniFile ini(host.settings().ConfigFile);
-    setSettings(ReadRetentionSettings(ini));
+    host.useSettings(kRetentionSection, [this](FeatureSettings& section) { setSettings(ReadRetentionSettings(section)); });
   } catch (const std::exception&) {
     // An unreadable configuration is reported by start-up; the defaults serve meanwhile.
   }

@@ -331,10 +331,12 @@ void TfrmMain::FormCreate() {
     // Features of our own, beside the program's: each is given the host and nothing else, and adds
     // its own menu entries and settings pages there. Backups after a flight, retention and the room
     // the archives take:
+    fHost->setOpenConfig(&ini);
     fBackupCare = new BackupCare(
         *fHost, {[this] { RunBackup(*this, BackupKind::AfterFlight); }, [this] { refreshBackupList(true); }});
     // A second instance ends at once and must not take the port of the first.
-    if (!fTerminated) fSecondScreen = StartSecondScreen(*fHost, ini);
+    if (!fTerminated) fSecondScreen = StartSecondScreen(*fHost);
+    fHost->setOpenConfig(nullptr);
     ini.Close();
   }
   // The configuration's backup copy.
