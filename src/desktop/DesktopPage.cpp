@@ -73,4 +73,6 @@ FeaturePage DesktopSettingsPage(Platform& platform) {
   return page;
 }
 
+void AddDesktopPage(FeatureHost& host) { host.addSettingsPage(DesktopSettingsPage(host.platform())); }
+
 }  // namespace orbitra

@@ -65,6 +65,11 @@ class FeatureHost : public QObject {
   virtual void useSettings(const std::string& section, const std::function<void(FeatureSettings&)>& use) = 0;
   // The page goes to the settings dialog, after the pages added before it.
   virtual void addSettingsPage(FeaturePage page) = 0;
+  // Asks for an after-flight backup, made as the program makes its own (the archive, its
+  // announcement, the list refreshed, then backupMade).
+  virtual void requestAfterFlightBackup() = 0;
+  // Asks for the backup list to be listed again now (archives were removed).
+  virtual void requestBackupListRefresh() = 0;
   // True once the program is ending (or is an instance that ends at once): start nothing new.
   virtual bool ending() const = 0;
 

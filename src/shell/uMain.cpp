@@ -332,8 +332,7 @@ void TfrmMain::FormCreate() {
     // its own menu entries and settings pages there. Backups after a flight, retention and the room
     // the archives take:
     fHost->setOpenConfig(&ini);
-    fBackupCare = new BackupCare(
-        *fHost, {[this] { RunBackup(*this, BackupKind::AfterFlight); }, [this] { refreshBackupList(true); }});
+    fBackupCare = new BackupCare(*fHost);
     // A second instance ends at once and must not take the port of the first.
     if (!fTerminated) fSecondScreen = StartSecondScreen(*fHost);
     fHost->setOpenConfig(nullptr);
@@ -352,7 +351,7 @@ void TfrmMain::FormCreate() {
       return ledger ? ledger->summaryJson() : std::nullopt;
     });
   }
-  fHost->addSettingsPage(DesktopSettingsPage(fPlatform));
+  AddDesktopPage(*fHost);
   // The timers start only now that everything they touch is set up.
   fCore->fCash.fLastCash = 0;
   if (!fTerminated) {

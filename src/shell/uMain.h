@@ -53,6 +53,8 @@ class MainFeatureHost final : public FeatureHost {
   void useSettings(const std::string& section, const std::function<void(FeatureSettings&)>& use) override;
   // The store start-up reads the configuration through, while it is open (null: none).
   void setOpenConfig(TBigIniFile* ini) { fOpenConfig = ini; }
+  void requestAfterFlightBackup() override;
+  void requestBackupListRefresh() override;
   bool ending() const override;
 
   const std::vector<FeaturePage>& settingsPages() const { return fPages; }

@@ -2,6 +2,8 @@
 
 #include "shell/uMain.h"
 
+#include "backup/BackupSets.h"
+
 #include <QAction>
 #include <QMenu>
 
@@ -50,6 +52,10 @@ void MainFeatureHost::useSettings(const std::string& section, const std::functio
   use(settings);
   ini.Close();
 }
+
+void MainFeatureHost::requestAfterFlightBackup() { RunBackup(fForm, BackupKind::AfterFlight); }
+
+void MainFeatureHost::requestBackupListRefresh() { fForm.refreshBackupList(true); }
 
 bool MainFeatureHost::ending() const { return fForm.Closed() || fForm.Terminated(); }
 
