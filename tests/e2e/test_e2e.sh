@@ -111,7 +111,7 @@ e2e_note "the game stopped: $(basename "$flight"), unzip -t accepts it"
 # --- SIGTERM saves the history and CurrentPilot --------------------------------------------------
 e2e_alive "$first" || e2e_fail "Orbitra ended on its own"
 e2e_stop_orbitra "$first"
-[ "$(sqlite3 "$ledger" "PRAGMA user_version")" = 3 ] || e2e_fail "the ledger has no schema version"
+[ "$(sqlite3 "$ledger" "PRAGMA user_version")" = 4 ] || e2e_fail "the ledger has no schema version"
 buys=$(sqlite3 "$ledger" "SELECT COUNT(*) FROM trades WHERE kind = 'buy' AND pilot = 'Kestrel Vance' AND value > 0")
 sells=$(sqlite3 "$ledger" "SELECT COUNT(*) FROM trades WHERE kind = 'sell' AND place LIKE 'Sector %'")
 bounties=$(sqlite3 "$ledger" "SELECT COUNT(*) FROM events WHERE kind = 'income' AND cash_after - cash_before = 3500")
