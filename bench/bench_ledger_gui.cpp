@@ -91,7 +91,7 @@ BENCHMARK(BM_PollChangingWithLedger)->Unit(benchmark::kMicrosecond)->Repetitions
 void BM_RecordEventAsPolled(benchmark::State& state) {
   Setup& s = setup();
   LedgerFeature* ledger = s.ledger();
-  PollOutcome outcome{s.form->core().fData, "savedata.txt", s.platform.clock.toMSecsSinceEpoch(), 0, {}};
+  PollOutcome outcome{s.form->core().fData, "savedata.txt", s.platform.clock.toMSecsSinceEpoch(), 0, {}, {}};
   // A unit bought and sold at the local price: each change one trade, no remainder of its own.
   int64_t price = 1800;
   for (const rCommodity& c : outcome.data.Economy.Prices.Items)

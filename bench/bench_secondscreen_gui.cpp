@@ -97,7 +97,7 @@ void BM_PollOutcomeTakenNoClient(benchmark::State& state) {
   if (TryReadGameDataRaw(path, raw) != GameDataReadResult::Ok) state.SkipWithError("no fixture");
   DeriveGameData(raw, data);
   for (auto _ : state) {
-    PollOutcome outcome{data, path, 1, 0, {}};
+    PollOutcome outcome{data, path, 1, 0, {}, {}};
     const QDateTime modified = QFileInfo(QString::fromStdString(path)).lastModified();
     if (modified.isValid()) outcome.fileModifiedMs = modified.toMSecsSinceEpoch();
     screen.polled(outcome);

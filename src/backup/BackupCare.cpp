@@ -44,15 +44,13 @@ int64_t FreeSpaceOf(const QString& folder) {
   return storage.isValid() && storage.isReady() ? storage.bytesAvailable() : -1;
 }
 
-BackupCare::BackupCare(FeatureHost& host, Backups backups)
+BackupCare::BackupCare(FeatureHost& host)
     : QObject(&host),
       fHost(host),
-      fBackups(std::move(backups)),
       fWatch(RetentionSettings{}.afterFlightIdleMinutes * kMinuteMs) {
   setObjectName(QStringLiteral("BackupCare"));
   try {
-    TBigIniFile ini(host.settings().ConfigFile);
-    setSettings(ReadRetentionSettings(ini));
+    host.useSettings(kRetentionSection, [this](FeatureSettings& section) { setSettings(ReadRetentionSettings(section)); });
   } catch (const std::exception&) {
     // An unreadable configuration is reported by start-up; the defaults serve meanwhile.
   }
@@ -96,7 +94,7 @@ void BackupCare::flightEnded() {
 void BackupCare::makeAfterFlightArchive() {
   fArchiveQueued = false;
   if (ending() || !fSettings.afterFlight) return;
-  if (fBackups.makeAfterFlight) fBackups.makeAfterFlight();
+  fHost.requestAfterFlightBackup();
 }
 
 void BackupCare::backupRan(BackupKind kind, const BackupResult& result, bool scheduled) {
@@ -162,7 +160,7 @@ void BackupCare::pruneNow() {
       kLineBreak + QStringLiteral("This frees %1.").arg(QString::fromStdString(FormatByteSize(bytes)));
   if (platform.ask(question) != Platform::Answer::Yes) return;
   const PruneResult result = RemoveArchives(plan);
-  if (fBackups.refreshList) fBackups.refreshList();
+  fHost.requestBackupListRefresh();
   if (!result.failed.empty())
     platform.showWarning(
         QStringLiteral("Backups"),

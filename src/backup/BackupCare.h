@@ -26,16 +26,10 @@ int64_t FreeSpaceOf(const QString& folder);
 class BackupCare : public QObject {
   Q_OBJECT
  public:
-  // What it asks of the program's own backups: an after-flight backup made (as the others are,
-  // announced and listed), and the backup list refreshed after a prune.
-  struct Backups {
-    std::function<void()> makeAfterFlight;
-    std::function<void()> refreshList;
-  };
-
   // Made once the settings are read; reads the "Retention" section, adds its settings page,
-  // listens to the polls and starts its own timer (not in an instance that ends at once).
-  BackupCare(FeatureHost& host, Backups backups);
+  // listens to the polls and starts its own timer (not in an instance that ends at once). It asks
+  // the host for the after-flight backup and for the backup list after a prune.
+  explicit BackupCare(FeatureHost& host);
 
   const RetentionSettings& settings() const { return fSettings; }
   void setSettings(const RetentionSettings& settings);
@@ -68,7 +62,6 @@ class BackupCare : public QObject {
   void checkRoom();
 
   FeatureHost& fHost;
-  Backups fBackups;
   RetentionSettings fSettings;
   AfterFlightWatch fWatch;
   QTimer* fTimer = nullptr;

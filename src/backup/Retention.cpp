@@ -17,7 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kSection = "Retention";
 const char* const kKeepKeys[kRetainedKinds] = {"KeepDaily", "KeepQuests", "KeepAfterFlight", "KeepBeforeRestore"};
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -88,10 +87,20 @@ const char* RetainedKindName(RetainedKind kind) {
 }
 
 RetentionSettings ReadRetentionSettings(TBigIniFile& ini) {
+  FeatureSettings section(ini, kRetentionSection);
+  return ReadRetentionSettings(section);
+}
+
+void WriteRetentionSettings(TBigIniFile& ini, const RetentionSettings& settings) {
+  FeatureSettings section(ini, kRetentionSection);
+  WriteRetentionSettings(section, settings);
+}
+
+RetentionSettings ReadRetentionSettings(FeatureSettings& section) {
   const RetentionSettings defaults;
   RetentionSettings s;
-  auto inRange = [&ini](const char* key, int32_t low, int32_t high, int32_t def) {
-    const int32_t value = ini.ReadInteger(kSection, key, def);
+  auto inRange = [&section](const char* key, int32_t low, int32_t high, int32_t def) {
+    const int32_t value = section.readInteger(key, def);
     return value < low || value > high ? def : value;
   };
   s.afterFlight = inRange("AfterFlight", 0, 1, defaults.afterFlight ? 1 : 0) == 1;
@@ -101,10 +110,10 @@ RetentionSettings ReadRetentionSettings(TBigIniFile& ini) {
   return s;
 }
 
-void WriteRetentionSettings(TBigIniFile& ini, const RetentionSettings& settings) {
-  ini.WriteBool(kSection, "AfterFlight", settings.afterFlight);
-  ini.WriteInteger(kSection, "AfterFlightIdleMinutes", settings.afterFlightIdleMinutes);
-  for (int k = 0; k < kRetainedKinds; ++k) ini.WriteInteger(kSection, kKeepKeys[k], settings.keep[k]);
+void WriteRetentionSettings(FeatureSettings& section, const RetentionSettings& settings) {
+  section.writeBool("AfterFlight", settings.afterFlight);
+  section.writeInteger("AfterFlightIdleMinutes", settings.afterFlightIdleMinutes);
+  for (int k = 0; k < kRetainedKinds; ++k) section.writeInteger(kKeepKeys[k], settings.keep[k]);
 }
 
 std::optional<RetainedArchive> ParseRetainedName(const std::string& name) {

@@ -5,6 +5,7 @@
 // Standard C++ only: the regional date formats are read by a function the caller passes in.
 
 #include "config/uBigIni.h"
+#include "host/FeatureSettings.h"
 
 #include <array>
 #include <cstdint>
@@ -35,9 +36,14 @@ inline constexpr int32_t kMinIdleMinutes = 1;
 inline constexpr int32_t kMaxIdleMinutes = 30;
 inline constexpr int32_t kMaxKeep = 9999;
 
+inline constexpr char kRetentionSection[] = "Retention";
+
 // Reads the section; a missing key, and a value out of range or not a number, read as its default.
 RetentionSettings ReadRetentionSettings(TBigIniFile& ini);
 void WriteRetentionSettings(TBigIniFile& ini, const RetentionSettings& settings);
+// The same, in the section the host gives (kRetentionSection), as the settings page and the backup care do.
+RetentionSettings ReadRetentionSettings(FeatureSettings& section);
+void WriteRetentionSettings(FeatureSettings& section, const RetentionSettings& settings);
 
 // An archive of a dated kind, as its name and the file system describe it.
 struct RetainedArchive {

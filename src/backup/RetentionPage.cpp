@@ -84,14 +84,15 @@ FeaturePage RetentionSettingsPage(std::function<void(const RetentionSettings&)> 
   page.caption = QStringLiteral("Backup Retention");
   page.under = QStringLiteral("Back-Ups");
   page.image = MainImage::Backup;
+  page.section = kRetentionSection;
   page.make = [] { return MakeRetentionPage(); };
-  page.show = [shown](QWidget* content, TBigIniFile& ini) {
-    *shown = ReadRetentionSettings(ini);
+  page.show = [shown](QWidget* content, FeatureSettings& section) {
+    *shown = ReadRetentionSettings(section);
     ShowRetentionSettings(content, *shown);
   };
-  page.write = [shown, applied = std::move(applied)](QWidget* content, TBigIniFile& ini) {
+  page.write = [shown, applied = std::move(applied)](QWidget* content, FeatureSettings& section) {
     const RetentionSettings settings = RetentionPageSettings(content);
-    if (settings != *shown) WriteRetentionSettings(ini, settings);
+    if (settings != *shown) WriteRetentionSettings(section, settings);
     if (applied) applied(settings);
   };
   return page;

@@ -155,7 +155,13 @@ std::optional<QByteArray> SecondScreen::stateJson() const {
 void SecondScreen::polled(const PollOutcome& outcome) {
   fLast = outcome;
   for (const AlertSound sound : outcome.alertsRaised) queueAlert(alertKind(sound), alertText(sound));
+  for (const FeatureAlert& alert : outcome.featureAlerts) {
+    const QString title = QString::fromStdString(alert.title);
+    const QString text = QString::fromStdString(alert.text);
+    queueAlert("feature", title.isEmpty() ? text : title + QStringLiteral(": ") + text);
+  }
   fLast->alertsRaised.clear();
+  fLast->featureAlerts.clear();
   queuePush();
 }
 

@@ -9,8 +9,6 @@ namespace orbitra {
 
 namespace {
 
-const std::string kSection = "SecondScreen";
-
 bool isToken(const std::string& token) {
   return token.size() == 32 &&
          std::all_of(token.begin(), token.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
@@ -19,20 +17,30 @@ bool isToken(const std::string& token) {
 }  // namespace
 
 SecondScreenSettings ReadSecondScreenSettings(TBigIniFile& ini) {
-  SecondScreenSettings s;
-  s.enabled = ini.ReadBool(kSection, "Enabled", false);
-  s.port = ini.ReadInteger(kSection, "Port", SecondScreenSettings::kDefaultPort);
-  if (s.port < 1 || s.port > 65535) s.port = SecondScreenSettings::kDefaultPort;
-  s.allowNetwork = ini.ReadBool(kSection, "AllowNetwork", false);
-  s.token = ini.ReadString(kSection, "Token", std::string());
-  return s;
+  FeatureSettings section(ini, kSecondScreenSection);
+  return ReadSecondScreenSettings(section);
 }
 
 void WriteSecondScreenSettings(TBigIniFile& ini, const SecondScreenSettings& settings) {
-  ini.WriteBool(kSection, "Enabled", settings.enabled);
-  ini.WriteInteger(kSection, "Port", settings.port);
-  ini.WriteBool(kSection, "AllowNetwork", settings.allowNetwork);
-  ini.WriteString(kSection, "Token", settings.token);
+  FeatureSettings section(ini, kSecondScreenSection);
+  WriteSecondScreenSettings(section, settings);
+}
+
+SecondScreenSettings ReadSecondScreenSettings(FeatureSettings& section) {
+  SecondScreenSettings s;
+  s.enabled = section.readBool("Enabled", false);
+  s.port = section.readInteger("Port", SecondScreenSettings::kDefaultPort);
+  if (s.port < 1 || s.port > 65535) s.port = SecondScreenSettings::kDefaultPort;
+  s.allowNetwork = section.readBool("AllowNetwork", false);
+  s.token = section.readString("Token", std::string());
+  return s;
+}
+
+void WriteSecondScreenSettings(FeatureSettings& section, const SecondScreenSettings& settings) {
+  section.writeBool("Enabled", settings.enabled);
+  section.writeInteger("Port", settings.port);
+  section.writeBool("AllowNetwork", settings.allowNetwork);
+  section.writeString("Token", settings.token);
 }
 
 std::string NewSecondScreenToken() {

@@ -2,6 +2,7 @@
 // The second screen's keys, section [SecondScreen] of Orbitra.cfg, and its access token.
 
 #include "config/uBigIni.h"
+#include "host/FeatureSettings.h"
 
 #include <string>
 
@@ -18,9 +19,14 @@ struct SecondScreenSettings {
   bool operator==(const SecondScreenSettings&) const = default;
 };
 
+inline constexpr char kSecondScreenSection[] = "SecondScreen";
+
 // A port outside 1..65535 reads as the default.
 SecondScreenSettings ReadSecondScreenSettings(TBigIniFile& ini);
 void WriteSecondScreenSettings(TBigIniFile& ini, const SecondScreenSettings& settings);
+// The same, in the section the host gives (kSecondScreenSection).
+SecondScreenSettings ReadSecondScreenSettings(FeatureSettings& section);
+void WriteSecondScreenSettings(FeatureSettings& section, const SecondScreenSettings& settings);
 
 // 128 bits from the system's random source, as 32 lower-case hex digits.
 std::string NewSecondScreenToken();

@@ -53,11 +53,11 @@ FeaturePage DesktopSettingsPage(Platform& platform) {
     layout->addWidget(info);
     return content;
   };
-  page.show = [&platform, loaded](QWidget* content, TBigIniFile&) {
+  page.show = [&platform, loaded](QWidget* content, FeatureSettings&) {
     *loaded = platform.startsAtLogin();
     content->findChild<QCheckBox*>(QStringLiteral("chkStartAtLogin"))->setChecked(*loaded);
   };
-  page.write = [&platform, loaded](QWidget* content, TBigIniFile&) {
+  page.write = [&platform, loaded](QWidget* content, FeatureSettings&) {
     const bool start = content->findChild<QCheckBox*>(QStringLiteral("chkStartAtLogin"))->isChecked();
     if (start == *loaded) return;
     try {
@@ -72,5 +72,7 @@ FeaturePage DesktopSettingsPage(Platform& platform) {
   };
   return page;
 }
+
+void AddDesktopPage(FeatureHost& host) { host.addSettingsPage(DesktopSettingsPage(host.platform())); }
 
 }  // namespace orbitra

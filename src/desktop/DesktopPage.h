@@ -18,5 +18,7 @@ QStringList LoginCommand(const QString& program, const QStringList& arguments);
 // box says, when that changed; a failure is shown in the warning dialog and leaves the system as it
 // was.
 FeaturePage DesktopSettingsPage(Platform& platform);
+// Gives the host the page, for the platform the host runs on.
+void AddDesktopPage(FeatureHost& host);
 
 }  // namespace orbitra

@@ -9,6 +9,9 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QMetaMethod>
+#include <QTimer>
+
+#include <utility>
 
 namespace orbitra {
 
@@ -51,11 +54,14 @@ bool Companion::Poll() {
   // backup-list refresh starts it again within a second).
   if (fView) PollDisplay();
   if (fresh && isSignalConnected(QMetaMethod::fromSignal(&Companion::polled))) {
-    PollOutcome outcome{fData, path, fPlatform.now().toMSecsSinceEpoch(), 0, std::move(fAlertsRaised)};
+    PollOutcome outcome{fData, path, fPlatform.now().toMSecsSinceEpoch(), 0, std::move(fAlertsRaised),
+                        std::exchange(fFeatureAlerts, {})};
     const QDateTime modified = QFileInfo(fromStdPath(path)).lastModified();
     if (modified.isValid()) outcome.fileModifiedMs = modified.toMSecsSinceEpoch();
     outcome.monotonicMs = fPlatform.monotonicMs();
     Q_EMIT polled(outcome);
+  } else if (fresh) {
+    fFeatureAlerts.clear();  // nobody listens: no outcome to list them in
   }
   return true;
 }
@@ -89,6 +95,23 @@ void Companion::PollDisplay() {
 void Companion::ShowNotifier(const QString& title, const QString& text) {
   if (!fOptions.DoNotifiers) return;
   fPlatform.showBalloon(fTray, title, text, 750);
+}
+
+void Companion::raiseAlert(const QString& title, const QString& text, const QString& soundFile) {
+  // As RunAlertSteps: a balloon or a sound that fails is not worth a message.
+  try {
+    ShowNotifier(title, text);
+  } catch (...) {
+  }
+  fFeatureAlerts.push_back({title.toStdString(), text.toStdString()});
+  if (soundFile.isEmpty()) return;
+  // A sound plays to its end: after the poll under way, never inside it.
+  QTimer::singleShot(0, this, [this, soundFile] {
+    try {
+      fPlatform.playSoundFile(soundFile);
+    } catch (...) {
+    }
+  });
 }
 
 void Companion::RunAlertSteps(const std::vector<AlertStep>& steps) {

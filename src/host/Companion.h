@@ -95,6 +95,10 @@ class Companion : public QObject {
   void ShowNotifier(const QString& title, const QString& text);
   // Balloons and sounds of the alerts, in the order given; each sound plays to its end.
   void RunAlertSteps(const std::vector<AlertStep>& steps);
+  // A feature's alert: the notifier's balloon now, the sound (a file; empty: none) after the poll
+  // under way, so it never holds the poll up, and the alert in the next poll's outcome (an alert
+  // raised while a poll's outcome is being handed out goes into the one after it).
+  void raiseAlert(const QString& title, const QString& text, const QString& soundFile = QString());
   // Asks for the backup list to be refreshed now; with look, the folder is listed even when no change
   // notice came (a backup or a restore changed it).
   void backupsChanged(bool look) { Q_EMIT backupListChanged(look); }
@@ -115,6 +119,7 @@ class Companion : public QObject {
   QPointer<QSystemTrayIcon> fTray;
   std::map<QString, QAction*> fActions;
   std::vector<AlertSound> fAlertsRaised;  // by the poll under way, for its outcome
+  std::vector<FeatureAlert> fFeatureAlerts;  // raised by the features, for the next outcome
 };
 
 }  // namespace orbitra

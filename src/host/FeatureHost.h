@@ -5,7 +5,7 @@
 // tray form or the settings dialog, and neither of those needs to know the features it hosts.
 
 #include "config/Settings.h"
-#include "config/uBigIni.h"
+#include "host/FeatureSettings.h"
 #include "monitor/PollOutcome.h"
 #include "platform/Platform.h"
 
@@ -26,13 +26,15 @@ struct FeaturePage {
   // The caption of the dialog's node it hangs under; empty: a top-level node after the dialog's own.
   QString under;
   int image = 0;  // in ilMain22
+  // The section of Orbitra.cfg the page shows and writes; empty: the page keeps nothing there.
+  std::string section;
   // The page's content: a caption bar and rows (see widgets/SettingsRow.h), laid out top down.
   std::function<QWidget*()> make;
-  // Shows the values in effect (read from the configuration file where they live there).
-  std::function<void(QWidget* page, TBigIniFile& ini)> show;
+  // Shows the values in effect (read from the page's section where they live there).
+  std::function<void(QWidget* page, FeatureSettings& settings)> show;
   // After OK: writes what changed (a section whose values did not change is left as it is) and
   // applies it to the running program.
-  std::function<void(QWidget* page, TBigIniFile& ini)> write;
+  std::function<void(QWidget* page, FeatureSettings& settings)> write;
 };
 
 class FeatureHost : public QObject {
@@ -51,10 +53,23 @@ class FeatureHost : public QObject {
   virtual void showNotifier(const QString& title, const QString& text) = 0;
   // A tray balloon even with the notifiers off: for a feature the player turned on that is not there.
   virtual void showBalloon(const QString& title, const QString& text, int ms) = 0;
+  // An alert like the program's own: a balloon (unless the player turned the notifiers off), the
+  // sound file played after the poll (never inside it), and the alert listed in the next poll's
+  // outcome (PollOutcome::featureAlerts), which the second screen shows.
+  virtual void raiseAlert(const QString& title, const QString& text, const QString& soundFile = QString()) = 0;
   // The action goes to the end of the tray menu's "Tools" sub-menu, after the entries it has.
   virtual void addToolsEntry(QAction* action) = 0;
+  // Runs use on the feature's own section of the configuration file, in the store the program has
+  // open (at start-up, the one the whole start reads through), else in the file itself, written
+  // when use is done and something changed.
+  virtual void useSettings(const std::string& section, const std::function<void(FeatureSettings&)>& use) = 0;
   // The page goes to the settings dialog, after the pages added before it.
   virtual void addSettingsPage(FeaturePage page) = 0;
+  // Asks for an after-flight backup, made as the program makes its own (the archive, its
+  // announcement, the list refreshed, then backupMade).
+  virtual void requestAfterFlightBackup() = 0;
+  // Asks for the backup list to be listed again now (archives were removed).
+  virtual void requestBackupListRefresh() = 0;
   // True once the program is ending (or is an instance that ends at once): start nothing new.
   virtual bool ending() const = 0;
 

@@ -13,6 +13,13 @@
 
 namespace orbitra {
 
+// An alert a feature of our own raised (FeatureHost::raiseAlert): its balloon's title and text.
+struct FeatureAlert {
+  std::string title;
+  std::string text;
+  bool operator==(const FeatureAlert&) const = default;
+};
+
 struct PollOutcome {
   rData data;                // the game state this poll derived
   std::string savedataPath;  // the export file it read
@@ -21,6 +28,9 @@ struct PollOutcome {
   int64_t polledAtMs = 0;
   int64_t fileModifiedMs = 0;
   std::vector<AlertSound> alertsRaised;  // in the order they were raised
+  // Raised by the features since the outcome before (during its `polled` handlers, or between
+  // polls), in the order they were raised; the program's own alerts are in alertsRaised.
+  std::vector<FeatureAlert> featureAlerts;
   // The platform's monotonic clock at the poll: durations and order survive a wall clock set back
   // or forward. 0 when unknown.
   int64_t monotonicMs = 0;

@@ -247,12 +247,18 @@ void TfrmDLGOptions::addFeaturePages() {
 
 void TfrmDLGOptions::LoadFeaturePages(TBigIniFile& ini) {
   for (size_t i = 0; i < fFeaturePages.size(); ++i)
-    if (fFeaturePages[i].show) fFeaturePages[i].show(fFeatureWidgets[i], ini);
+    if (fFeaturePages[i].show) {
+      FeatureSettings section(ini, fFeaturePages[i].section);
+      fFeaturePages[i].show(fFeatureWidgets[i], section);
+    }
 }
 
 void TfrmDLGOptions::WriteFeaturePages(TBigIniFile& ini) {
   for (size_t i = 0; i < fFeaturePages.size(); ++i)
-    if (fFeaturePages[i].write) fFeaturePages[i].write(fFeatureWidgets[i], ini);
+    if (fFeaturePages[i].write) {
+      FeatureSettings section(ini, fFeaturePages[i].section);
+      fFeaturePages[i].write(fFeatureWidgets[i], section);
+    }
 }
 
 int TfrmDLGOptions::PageOf(const QTreeWidgetItem* node) { return node ? node->data(0, Qt::UserRole).toInt() : -1; }

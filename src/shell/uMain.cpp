@@ -331,10 +331,11 @@ void TfrmMain::FormCreate() {
     // Features of our own, beside the program's: each is given the host and nothing else, and adds
     // its own menu entries and settings pages there. Backups after a flight, retention and the room
     // the archives take:
-    fBackupCare = new BackupCare(
-        *fHost, {[this] { RunBackup(*this, BackupKind::AfterFlight); }, [this] { refreshBackupList(true); }});
+    fHost->setOpenConfig(&ini);
+    fBackupCare = new BackupCare(*fHost);
     // A second instance ends at once and must not take the port of the first.
-    if (!fTerminated) fSecondScreen = StartSecondScreen(*fHost, ini);
+    if (!fTerminated) fSecondScreen = StartSecondScreen(*fHost);
+    fHost->setOpenConfig(nullptr);
     ini.Close();
   }
   // The configuration's backup copy.
@@ -350,7 +351,7 @@ void TfrmMain::FormCreate() {
       return ledger ? ledger->summaryJson() : std::nullopt;
     });
   }
-  fHost->addSettingsPage(DesktopSettingsPage(fPlatform));
+  AddDesktopPage(*fHost);
   // The timers start only now that everything they touch is set up.
   fCore->fCash.fLastCash = 0;
   if (!fTerminated) {

@@ -47,8 +47,14 @@ class MainFeatureHost final : public FeatureHost {
   int32_t currentPilot() const override;
   void showNotifier(const QString& title, const QString& text) override;
   void showBalloon(const QString& title, const QString& text, int ms) override;
+  void raiseAlert(const QString& title, const QString& text, const QString& soundFile) override;
   void addToolsEntry(QAction* action) override;
   void addSettingsPage(FeaturePage page) override;
+  void useSettings(const std::string& section, const std::function<void(FeatureSettings&)>& use) override;
+  // The store start-up reads the configuration through, while it is open (null: none).
+  void setOpenConfig(TBigIniFile* ini) { fOpenConfig = ini; }
+  void requestAfterFlightBackup() override;
+  void requestBackupListRefresh() override;
   bool ending() const override;
 
   const std::vector<FeaturePage>& settingsPages() const { return fPages; }
@@ -56,6 +62,7 @@ class MainFeatureHost final : public FeatureHost {
  private:
   TfrmMain& fForm;
   std::vector<FeaturePage> fPages;
+  TBigIniFile* fOpenConfig = nullptr;
 };
 }  // namespace orbitra
 

@@ -2,6 +2,8 @@
 
 #include "shell/uMain.h"
 
+#include "backup/BackupSets.h"
+
 #include <QAction>
 #include <QMenu>
 
@@ -27,11 +29,33 @@ void MainFeatureHost::showBalloon(const QString& title, const QString& text, int
   fForm.platform().showBalloon(fForm.sysTray(), title, text, ms);
 }
 
+void MainFeatureHost::raiseAlert(const QString& title, const QString& text, const QString& soundFile) {
+  fForm.core().raiseAlert(title, text, soundFile);
+}
+
 void MainFeatureHost::addToolsEntry(QAction* action) {
   fForm.toolsMenu()->addAction(action);
 }
 
 void MainFeatureHost::addSettingsPage(FeaturePage page) { fPages.push_back(std::move(page)); }
+
+void MainFeatureHost::useSettings(const std::string& section, const std::function<void(FeatureSettings&)>& use) {
+  // At start-up the features read through the store the start has open, which is written once at
+  // its end: a store of their own would be written over by it.
+  if (fOpenConfig) {
+    FeatureSettings settings(*fOpenConfig, section);
+    use(settings);
+    return;
+  }
+  TBigIniFile ini(fForm.core().fOptions.ConfigFile);
+  FeatureSettings settings(ini, section);
+  use(settings);
+  ini.Close();
+}
+
+void MainFeatureHost::requestAfterFlightBackup() { RunBackup(fForm, BackupKind::AfterFlight); }
+
+void MainFeatureHost::requestBackupListRefresh() { fForm.refreshBackupList(true); }
 
 bool MainFeatureHost::ending() const { return fForm.Closed() || fForm.Terminated(); }
 

@@ -253,6 +253,7 @@ class TestDashboard : public QObject {
     PollOutcome outcome = outcomeOf(dataPath("savedata.txt").toStdString());
     outcome.data.Player.Cash = 4242424;
     outcome.alertsRaised = {AlertSound::CargoFull};
+    outcome.featureAlerts = {{"Fuel Log", "Tank low"}};
     c.received.clear();
     fScreen->polled(outcome);
     QVERIFY(!c.received.contains("event: state"));  // nothing sent inside the poll
@@ -260,10 +261,12 @@ class TestDashboard : public QObject {
     QVERIFY(c.received.contains("event: state\ndata: {"));
     QVERIFY(c.received.contains("\"Cash\":4242424"));
     QVERIFY(c.received.contains("\"kind\":\"holdFull\""));
+    QVERIFY(c.received.contains("\"kind\":\"feature\",\"text\":\"Fuel Log: Tank low\""));
 
     // The same state again is not sent again; a backup is an alert with the archive's name only.
     c.received.clear();
     outcome.alertsRaised.clear();
+    outcome.featureAlerts.clear();
     fScreen->polled(outcome);
     fScreen->backupMade(QStringLiteral("/home/pilot/Backups/ProfileBU_Pilot1.zip"));
     QVERIFY(c.waitFor("event: alert"));

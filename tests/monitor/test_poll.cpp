@@ -388,6 +388,37 @@ class TestPoll : public QObject {
     QCOMPARE(seen[2].data.Player.Cash, int64_t(42));
   }
 
+  // A feature's alert through the host: its balloon at once, its sound after the poll (never inside
+  // it), and the alert in the outcome after the one whose handler raised it.
+  void featureAlertThroughTheHost() {
+    Fixture f;
+    std::vector<PollOutcome> seen;
+    FeatureHost& host = f.form->host();
+    QObject::connect(&host, &FeatureHost::polled, [&](const PollOutcome& o) {
+      seen.push_back(o);
+      if (seen.size() == 1) host.raiseAlert(QStringLiteral("Fuel Log"), QStringLiteral("Tank low"), f.sound("waypoint.wav"));
+    });
+    f.poll(SaveData());
+    QCOMPARE(f.takeEvents(), QStringList{"balloon:Fuel Log"});  // the sound not yet: the poll is under way
+    QCOMPARE(f.platform.balloons.last().text, QStringLiteral("Tank low"));
+    QVERIFY(seen[0].featureAlerts.empty());
+    QTRY_VERIFY(!f.platform.sounds.isEmpty());
+    QCOMPARE(f.takeEvents(), QStringList{"sound:waypoint.wav"});
+    f.poll(SaveData());
+    QCOMPARE(seen.size(), size_t(2));
+    QCOMPARE(seen[1].featureAlerts, (std::vector<FeatureAlert>{{"Fuel Log", "Tank low"}}));
+    QVERIFY(seen[1].alertsRaised.empty());
+    f.poll(SaveData());
+    QVERIFY(seen[2].featureAlerts.empty());
+    // With the notifiers off the alert is still listed, without its balloon.
+    f.form->core().fOptions.DoNotifiers = false;
+    host.raiseAlert(QStringLiteral("Fuel Log"), QStringLiteral("Tank empty"));
+    f.poll(SaveData());
+    QCOMPARE(seen[3].featureAlerts, (std::vector<FeatureAlert>{{"Fuel Log", "Tank empty"}}));
+    QCoreApplication::processEvents();
+    QCOMPARE(f.takeEvents(), QStringList{});
+  }
+
   void pilotPageFollowsThePoll() {
     Fixture f;
     f.poll(SaveData().set(86, "2500").set(87, "24500000"));  // between Ensign and the next rank
