@@ -2,7 +2,7 @@
 // `zip -q -r -6` of the same files, on a generated profile: the pilot's three files, eleven of each
 // numbered kind at the sizes the game writes them, and a 20 MB Quests tree.
 
-#include "backup/BackupSets.h"
+#include "archive/BackupSets.h"
 
 #include "ZipCli.h"
 

@@ -5,7 +5,7 @@
 //   build/bench/bench/bench_retention_gui
 
 #include "FakePlatform.h"
-#include "backup/BackupStamps.h"
+#include "archive/BackupStamps.h"
 #include "backup/Retention.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 // CreateZipArchive against `zip -q -r -6` on the same generated 50 MB profile folder: about 2,000
 // small files and a few large ones, compressible like the game's own files.
 
-#include "backup/ZipArchive.h"
+#include "archive/ZipArchive.h"
 
 #include "ZipCli.h"
 

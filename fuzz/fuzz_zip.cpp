@@ -9,7 +9,7 @@
 // and after a successful extraction the target folder holds exactly the files it named.
 
 #include "FuzzTemp.h"
-#include "backup/ZipArchive.h"
+#include "archive/ZipArchive.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 #include <zip.h>

@@ -1,6 +1,6 @@
 #include "backup/BackupCare.h"
 
-#include "backup/BackupStamps.h"
+#include "archive/BackupStamps.h"
 #include "backup/RetentionPage.h"
 #include "config/uBigIni.h"
 #include "files/uFileUtils.h"
@@ -39,11 +39,6 @@ std::optional<RetainedKind> retainedKindOf(BackupKind kind) {
 
 }  // namespace
 
-int64_t FreeSpaceOf(const QString& folder) {
-  const QStorageInfo storage(folder);
-  return storage.isValid() && storage.isReady() ? storage.bytesAvailable() : -1;
-}
-
 BackupCare::BackupCare(FeatureHost& host)
     : QObject(&host),
       fHost(host),
@@ -59,6 +54,9 @@ BackupCare::BackupCare(FeatureHost& host)
   fTimer->setInterval(kTimerIntervalMs);
   connect(fTimer, &QTimer::timeout, this, &BackupCare::tmrAfterFlightTimer);
   connect(&host, &FeatureHost::polled, this, &BackupCare::polled);
+  connect(&host, &FeatureHost::backupRan, this, &BackupCare::backupRan);
+  connect(&host, &FeatureHost::safetyArchiveWritten, this, &BackupCare::safetyArchiveWritten);
+  connect(&host, &FeatureHost::pruneRequested, this, &BackupCare::pruneNow);
   host.addSettingsPage(RetentionSettingsPage([this](const RetentionSettings& settings) { setSettings(settings); }));
   if (!host.ending()) fTimer->start();
 }
@@ -117,7 +115,7 @@ void BackupCare::checkRoom() {
   const QDate today = fHost.platform().now().date();
   if (fRoomWarnedOn == today) return;
   const std::string folder = AddTrailingPathDelimiter(fHost.settings().BackupDir);
-  const int64_t free = freeSpace(fromStdPath(folder));
+  const int64_t free = fHost.platform().freeBytes(fromStdPath(folder));
   if (free < 0) return;
   int64_t lastDaily = 0;
   if (!LowBackupSpace(free, 0)) {

@@ -5,7 +5,7 @@
 // poll's outlet and to the backups the tray form makes; it changes none of the specified backups.
 
 #include "backup/AfterFlightWatch.h"
-#include "backup/BackupSets.h"
+#include "archive/BackupSets.h"
 #include "backup/Retention.h"
 #include "host/FeatureHost.h"
 #include "monitor/PollOutcome.h"
@@ -20,9 +20,6 @@ class QTimer;
 
 namespace orbitra {
 
-// Bytes free for the user on the disk that holds folder; -1 when it cannot be told.
-int64_t FreeSpaceOf(const QString& folder);
-
 class BackupCare : public QObject {
   Q_OBJECT
  public:
@@ -36,7 +33,7 @@ class BackupCare : public QObject {
   QTimer* tmrAfterFlight() const { return fTimer; }
   const AfterFlightWatch& watch() const { return fWatch; }
 
-  // After each backup the tray form ran, whether or not it wrote its archive: the kind's oldest
+  // After each backup the program ran, whether or not it wrote its archive: the kind's oldest
   // archives beyond the setting go when it did, and a backup that ran by itself (scheduled) checks
   // the room left.
   void backupRan(BackupKind kind, const BackupResult& result, bool scheduled);
@@ -45,9 +42,6 @@ class BackupCare : public QObject {
   // "Prune now": asks, naming how many archives of which kinds go and the room that frees, then
   // removes them.
   void pruneNow();
-
-  // Free space of the backup disk; tests put their own figure in.
-  std::function<int64_t(const QString& folder)> freeSpace = FreeSpaceOf;
 
  public Q_SLOTS:
   void polled(const orbitra::PollOutcome& outcome);

@@ -4,6 +4,8 @@
 // N. The periodic and on-demand archives keep one file each by their names and are never touched.
 // Standard C++ only: the regional date formats are read by a function the caller passes in.
 
+#include "archive/BackupSets.h"
+#include "archive/BackupUsage.h"
 #include "config/uBigIni.h"
 #include "host/FeatureSettings.h"
 
@@ -64,10 +66,6 @@ struct RetainedArchive {
 // are left empty.
 std::optional<RetainedArchive> ParseRetainedName(const std::string& fileName);
 
-// Reads a stamp back into milliseconds since the epoch, or nothing when it is not in the regional
-// format in force; the file's time then stands in.
-using StampReader = std::function<std::optional<int64_t>(const std::string& stamp)>;
-
 // The archives of the dated kinds directly in backupFolder (sub-folders are not looked into).
 std::vector<RetainedArchive> ListRetainedArchives(const std::string& backupFolder, const StampReader& readStamp);
 
@@ -99,13 +97,6 @@ PruneResult PruneAfterArchive(const std::string& backupFolder, RetainedKind kind
                               const StampReader& readStamp);
 
 // --- the room the archives take ----------------------------------------------------------------------
-
-// A size for players: "512 bytes", "1.0 KB", "1.4 GB" (units of 1024, one decimal, a "." always).
-std::string FormatByteSize(int64_t bytes);
-
-// The line under the backup list: "212 archives, 1.4 GB; 38.0 GB free" (freeBytes < 0: unknown,
-// and the free part is left out).
-std::string BackupUsageLine(int64_t archives, int64_t bytes, int64_t freeBytes);
 
 // Whether the backup folder's disk is running short: under 1 GB free, or under twice the size of
 // the last daily archive. An unknown free space (< 0) is not short.

@@ -4,6 +4,7 @@
 // poll itself. The tray form drives it with its timers and the windows take it, never the tray form;
 // what changed reaches them through its signals and the poll's view.
 
+#include "archive/BackupSets.h"
 #include "config/Settings.h"
 #include "gamedata/uGameData.h"
 #include "monitor/Alerts.h"
@@ -18,10 +19,12 @@
 #include <QSystemTrayIcon>
 
 #include <array>
+#include <functional>
 #include <map>
 #include <vector>
 
 class QAction;
+class QDateTime;
 
 namespace orbitra {
 
@@ -103,6 +106,19 @@ class Companion : public QObject {
   // notice came (a backup or a restore changed it).
   void backupsChanged(bool look) { Q_EMIT backupListChanged(look); }
 
+  // --- the profile backups ---
+  // Makes the kind's archive of the current pilot (or the quests), announces it with its balloon and
+  // sound, then hands the result on (backupRan) and has the list refreshed. A failure to write goes
+  // to failures when given (the timetable tells them once its tick is over), else to backupFailed.
+  void RunBackup(BackupKind kind, QStringList* failures = nullptr);
+  // One tick of the backup timetable at now: the daily and quests backups once a day, the hourly
+  // one each hour; mayGoOn is asked between them (a configuration restored meanwhile stays so).
+  void RunBackupTimetable(const QDateTime& now, QStringList& failures, const std::function<bool()>& mayGoOn);
+  // A restore saved what it replaced into this safety archive.
+  void restoreSaved(const std::string& safetyArchive) { Q_EMIT safetyArchiveWritten(safetyArchive); }
+  // The player asked for the archives beyond what the retention settings keep to go now.
+  void askToPrune() { Q_EMIT pruneRequested(); }
+
  Q_SIGNALS:
   // After every poll that read a whole file, once its display steps and alerts are done.
   void polled(const orbitra::PollOutcome& outcome);
@@ -110,6 +126,12 @@ class Companion : public QObject {
   void backupMade(const QString& archive);
   void currentPilotChanged(int32_t pilot);
   void backupListChanged(bool look);
+  // After every backup that ran, whether or not it wrote its archive; scheduled: it ran by itself.
+  void backupRan(orbitra::BackupKind kind, const orbitra::BackupResult& result, bool scheduled);
+  // A backup the player asked for could not be written.
+  void backupFailed(const QString& error);
+  void safetyArchiveWritten(const std::string& archive);
+  void pruneRequested();
 
  private:
   Platform& fPlatform;

@@ -4,6 +4,7 @@
 // and the program's end. A feature is handed this and nothing else, so it never reaches into the
 // tray form or the settings dialog, and neither of those needs to know the features it hosts.
 
+#include "archive/BackupSets.h"
 #include "config/Settings.h"
 #include "host/FeatureSettings.h"
 #include "monitor/PollOutcome.h"
@@ -83,6 +84,13 @@ class FeatureHost : public QObject {
   void polled(const orbitra::PollOutcome& outcome);
   // A profile backup wrote its archive (the archive's path).
   void backupMade(const QString& archive);
+  // After every profile backup the program ran, whether or not it wrote its archive; scheduled: it
+  // ran by itself (the timetable, after a flight), not at the player's word.
+  void backupRan(orbitra::BackupKind kind, const orbitra::BackupResult& result, bool scheduled);
+  // A restore saved what it replaced into this safety archive.
+  void safetyArchiveWritten(const std::string& archive);
+  // The player asked, on the Backups page, for the archives beyond what is kept to go now.
+  void pruneRequested();
   // The program ends: write what is queued; the host is gone after the event loop.
   void closing();
 

@@ -1,5 +1,6 @@
 #include "platform/Platform.h"
 
+#include <QStorageInfo>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
@@ -48,6 +49,11 @@ void Platform::playSoundFile(const QString& path) {
 bool Platform::systemTrayAvailable() { return QSystemTrayIcon::isSystemTrayAvailable(); }
 
 bool Platform::startsAtLogin() { return false; }
+
+int64_t Platform::freeBytes(const QString& folder) {
+  const QStorageInfo storage(folder);
+  return storage.isValid() && storage.isReady() ? storage.bytesAvailable() : -1;
+}
 
 void Platform::setStartsAtLogin(bool, const QStringList&) {
   throw std::runtime_error("This system offers no way to start Orbitra when you log in.");

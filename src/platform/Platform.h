@@ -97,6 +97,8 @@ class Platform {
   // --- user interaction ----------------------------------------------------------------------------
   // Whether the desktop shows tray icons right now (GNOME without an AppIndicator extension, for
   // one, does not). By default what Qt finds on the running desktop.
+  // Bytes free for the user on the disk that holds folder; -1 when it cannot be told.
+  virtual int64_t freeBytes(const QString& folder);
   virtual bool systemTrayAvailable();
   // Tray balloon without icon; returns at once. tray may be null (no tray on this desktop).
   virtual void showBalloon(QSystemTrayIcon* tray, const QString& title, const QString& text, int timeoutMs) = 0;

@@ -172,6 +172,7 @@ TfrmMain::TfrmMain(Platform& platform, const QString& dataDirOverride, QWidget* 
 
   for (const auto& [name, a] : fActions) fCore->addAction(a);
   connect(fCore, &Companion::backupListChanged, this, &TfrmMain::refreshBackupList);
+  connect(fCore, &Companion::backupFailed, this, &TfrmMain::sysAppPropException);
 
   fHost = new MainFeatureHost(*this);
   connect(fCore, &Companion::polled, fHost, &FeatureHost::polled);
@@ -332,7 +333,7 @@ void TfrmMain::FormCreate() {
     // its own menu entries and settings pages there. Backups after a flight, retention and the room
     // the archives take:
     fHost->setOpenConfig(&ini);
-    fBackupCare = new BackupCare(*fHost);
+    new BackupCare(*fHost);
     // A second instance ends at once and must not take the port of the first.
     if (!fTerminated) fSecondScreen = StartSecondScreen(*fHost);
     fHost->setOpenConfig(nullptr);

@@ -68,8 +68,6 @@ class MainFeatureHost final : public FeatureHost {
 
 namespace orbitra {
 
-class BackupCare;
-enum class BackupKind;
 class TfrmSplash;
 
 class TfrmMain : public QWidget {
@@ -123,8 +121,6 @@ class TfrmMain : public QWidget {
   QTimer* tmrUpdateBUList() const { return fTmrUpdateBUList; }
   // The places the configuration's defaults are made of (documents, data, program folder, clock).
   DefaultContext defaultContext() { return fCore->defaultContext(); }
-  // Backups after a flight, retention, room (made at start-up).
-  BackupCare* backupCare() const { return fBackupCare; }
 
  public Q_SLOTS:
   void tmrMainTimer();          // the polling cycle (uMainPoll.cpp)
@@ -178,7 +174,6 @@ class TfrmMain : public QWidget {
   Platform& fPlatform;
   Companion* fCore = nullptr;
   QString fDataDirOverride;
-  BackupCare* fBackupCare = nullptr;
   bool fTerminated = false;
   bool fClosed = false;
   bool fStarting = false;
@@ -204,11 +199,6 @@ class TfrmMain : public QWidget {
   QPointer<TfrmOrbitra> fRetiredOrbitra;
   std::unique_ptr<LoadOutEditorHost> fRetiredLoadOutEditor;
 };
-
-// One backup of a kind (uMainBackups.cpp), announced when its archive was written, then the list
-// refreshed. A backup the player asked for tells its failure at once; the timetable passes a list
-// that collects them, to be told once its tick is over.
-void RunBackup(TfrmMain& form, BackupKind kind, QStringList* failures = nullptr);
 
 // The single-instance identifier the program claims at start.
 inline constexpr const char* kInstanceIdentifier = "180120221516";

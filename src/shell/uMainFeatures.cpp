@@ -2,7 +2,7 @@
 
 #include "shell/uMain.h"
 
-#include "backup/BackupSets.h"
+#include "archive/BackupSets.h"
 
 #include <QAction>
 #include <QMenu>
@@ -11,6 +11,10 @@ namespace orbitra {
 
 MainFeatureHost::MainFeatureHost(TfrmMain& form) : FeatureHost(&form.core()), fForm(form) {
   setObjectName(QStringLiteral("featureHost"));
+  Companion& core = form.core();
+  connect(&core, &Companion::backupRan, this, &FeatureHost::backupRan);
+  connect(&core, &Companion::safetyArchiveWritten, this, &FeatureHost::safetyArchiveWritten);
+  connect(&core, &Companion::pruneRequested, this, &FeatureHost::pruneRequested);
 }
 
 Platform& MainFeatureHost::platform() { return fForm.platform(); }
@@ -53,9 +57,9 @@ void MainFeatureHost::useSettings(const std::string& section, const std::functio
   ini.Close();
 }
 
-void MainFeatureHost::requestAfterFlightBackup() { RunBackup(fForm, BackupKind::AfterFlight); }
+void MainFeatureHost::requestAfterFlightBackup() { fForm.core().RunBackup(BackupKind::AfterFlight); }
 
-void MainFeatureHost::requestBackupListRefresh() { fForm.refreshBackupList(true); }
+void MainFeatureHost::requestBackupListRefresh() { fForm.core().backupsChanged(true); }
 
 bool MainFeatureHost::ending() const { return fForm.Closed() || fForm.Terminated(); }
 

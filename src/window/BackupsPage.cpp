@@ -1,8 +1,8 @@
 #include "window/BackupsPage.h"
 
-#include "backup/BackupCare.h"
-#include "backup/BackupSets.h"
-#include "backup/BackupStamps.h"
+#include "archive/BackupSets.h"
+#include "archive/BackupUsage.h"
+#include "archive/BackupStamps.h"
 #include "files/uFileUtils.h"
 #include "host/Companion.h"
 #include "platform/SettingsPaths.h"
@@ -261,7 +261,7 @@ void BackupsPage::ShowArchives(const StringList& archives) {
 
 void BackupsPage::showUsage() {
   const QString folder = backupFolder();
-  const int64_t free = care() ? care()->freeSpace(folder) : FreeSpaceOf(folder);
+  const int64_t free = fCore.platform().freeBytes(folder);
   const QString line =
       QString::fromStdString(BackupUsageLine(static_cast<int64_t>(fArchives.size()), fArchiveBytes, free));
   if (fUsage->text() != line) fUsage->setText(line);
@@ -289,7 +289,7 @@ void BackupsPage::btnExtractBUItemClick() {
     // archive, then extracts; a refused archive or a failed safety archive changes nothing.
     const RestoreResult result =
         RestoreBackup(toStdPath(archive), options.LegacyProfile, options.BackupDir, BackupStampNow(fCore.platform()));
-    if (BackupCare* c = care(); c && !result.safetyArchive.empty()) c->safetyArchiveWritten(result.safetyArchive);
+    if (!result.safetyArchive.empty()) fCore.restoreSaved(result.safetyArchive);
     if (result.written.empty() && !FileExists(toStdPath(archive)))
       message = QStringLiteral("The backup no longer exists!") + kLineBreak + nothingRestored;
     else
@@ -334,11 +334,7 @@ void BackupsPage::btnDeleteBUItemClick() {
 
 void BackupsPage::btnRefreshBUListClick() { fCore.backupsChanged(true); }
 
-void BackupsPage::btnPruneBackupsClick() {
-  if (BackupCare* c = care()) c->pruneNow();
-}
-
-BackupCare* BackupsPage::care() const { return fCore.findChild<BackupCare*>(); }
+void BackupsPage::btnPruneBackupsClick() { fCore.askToPrune(); }
 
 void BackupsPage::run(const char* actionName) {
   if (QAction* a = fCore.action(QString::fromLatin1(actionName))) Q_EMIT a->triggered(false);

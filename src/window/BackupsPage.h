@@ -17,7 +17,6 @@ class QTreeWidget;
 
 namespace orbitra {
 
-class BackupCare;
 class Companion;
 
 class BackupsPage : public QWidget {
@@ -62,7 +61,6 @@ class BackupsPage : public QWidget {
   // Runs the program's command of that name, as its menu entry would (whether or not it is enabled).
   void run(const char* actionName);
   // The backup care, when the program runs it.
-  BackupCare* care() const;
 
   Companion& fCore;
   QMenu* fDropdown = nullptr;

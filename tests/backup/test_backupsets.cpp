@@ -2,8 +2,8 @@
 // on temporary profile and backup folders. Every archive made is also tested by `unzip -t`.
 
 #include "FileSizeLimit.h"
-#include "backup/BackupSets.h"
-#include "backup/BackupTimetable.h"
+#include "archive/BackupSets.h"
+#include "archive/BackupTimetable.h"
 #include "config/uBigIni.h"
 
 #include "TestData.h"

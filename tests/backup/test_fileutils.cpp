@@ -1,4 +1,4 @@
-#include "backup/ZipArchive.h"
+#include "archive/ZipArchive.h"
 #include "files/uFileUtils.h"
 
 #include "TestData.h"

@@ -4,7 +4,7 @@
 #include "FakePlatform.h"
 #include "TestData.h"
 #include "backup/AfterFlightWatch.h"
-#include "backup/BackupStamps.h"
+#include "archive/BackupStamps.h"
 #include "backup/Retention.h"
 #include "config/uBigIni.h"
 

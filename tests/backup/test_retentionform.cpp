@@ -44,7 +44,6 @@ constexpr qint64 kGB = qint64(1) << 30;
 struct Fixture : test::TrayFixture {
   std::unique_ptr<TfrmMain> form;
   QString profile, backups;
-  qint64 freeBytes = 100 * kGB;
 
   explicit Fixture(const QByteArray& config = QByteArray()) {
     platform.clock = kStart;
@@ -61,7 +60,7 @@ struct Fixture : test::TrayFixture {
     form->core().fOptions.BackupDir = backups.toStdString();
     writeAll(dir.filePath("daily.wav"), "RIFF");
     form->core().fOptions.Sounds.DailyBackup = dir.filePath("daily.wav").toStdString();
-    form->backupCare()->freeSpace = [this](const QString&) { return freeBytes; };
+    platform.freeSpace = 100 * kGB;
     form->tmrUpdateTimer();
     platform.events.clear();
     platform.balloons.clear();
@@ -69,6 +68,7 @@ struct Fixture : test::TrayFixture {
   QString savedata() const { return profile + "savedata.txt"; }
   QStringList archives() const { return QDir(backups).entryList(QDir::Files, QDir::Name); }
   BackupsPage* page() const { return form->frmOrbitra()->backupsPage(); }
+  BackupCare* care() const { return form->host().findChild<BackupCare*>(); }
   // The game wrote its export file at second `second` of the test's own file clock.
   void fileWrittenAt(int second) {
     QFile file(savedata());
@@ -89,7 +89,7 @@ struct Fixture : test::TrayFixture {
         form->FormClose();
       } else if (what == 't') {
         platform.clock = kStart.addSecs(parts[0].toInt());
-        form->backupCare()->tmrAfterFlightTimer();
+        care()->tmrAfterFlightTimer();
       } else {
         platform.clock = kStart.addSecs(parts[0].toInt());
         fileWrittenAt(parts[1].toInt());
@@ -281,12 +281,12 @@ class TestRetentionForm : public QObject {
     writeAll(f.backups + "notes.txt", QByteArray(5000, 'n'));  // not an archive
     QDir().mkpath(f.backups + "old");
     writeAll(f.backups + "old/b.zip", QByteArray(5000, 'b'));  // in a sub-folder
-    f.freeBytes = 38 * kGB;
+    f.platform.freeSpace = 38 * kGB;
     f.form->refreshBackupList(true);
     QLabel* line = f.page()->lblBackupUsage();
     QCOMPARE(line->text(), QStringLiteral("2 archives, 1.3 KB; 38.0 GB free"));
     // The room left is looked at again even when the archives did not change.
-    f.freeBytes = 512 * 1024 * 1024;
+    f.platform.freeSpace = 512 * 1024 * 1024;
     f.form->refreshBackupList(true);
     QCOMPARE(line->text(), QStringLiteral("2 archives, 1.3 KB; 512.0 MB free"));
     QFile::remove(f.backups + "a.zip");
@@ -297,7 +297,7 @@ class TestRetentionForm : public QObject {
   // A scheduled backup still runs on a full disk, and the player hears of it once a day.
   void lowSpaceWarnsOnceADay() {
     Fixture f;
-    f.freeBytes = 900 * 1024 * 1024;
+    f.platform.freeSpace = 900 * 1024 * 1024;
     QString lastWarning;
     auto spaceWarnings = [&f, &lastWarning] {
       int n = 0;
@@ -323,7 +323,7 @@ class TestRetentionForm : public QObject {
     QCOMPARE(spaceWarnings(), 2);
     QCOMPARE(lastWarning, "Little room is left for backups!\n\r900.0 MB free in " + f.backups);
     // Enough room by the 1 GB rule, but under twice the newest daily archive: the next may not fit.
-    f.freeBytes = 3 * kGB;
+    f.platform.freeSpace = 3 * kGB;
     f.platform.clock = QDateTime(QDate(2024, 12, 16), QTime(10, 0, 5));
     f.form->core().fLastDay = 16;  // only the periodic backup runs
     f.form->tmrDailyEventsTimer();
@@ -411,8 +411,8 @@ class TestRetentionForm : public QObject {
     QCOMPARE(ini.ReadString("Retention", "AfterFlightIdleMinutes", ""), std::string("1"));
     QCOMPARE(ini.ReadString("Retention", "KeepQuests", ""), std::string("3"));
     QCOMPARE(ini.ReadString("Retention", "KeepDaily", ""), shown.split(' ')[2].toStdString());
-    QCOMPARE(f.form->backupCare()->settings().keepOf(RetainedKind::Quests), 3);
-    QCOMPARE(f.form->backupCare()->watch().idleMs(), 60'000);
+    QCOMPARE(f.care()->settings().keepOf(RetainedKind::Quests), 3);
+    QCOMPARE(f.care()->watch().idleMs(), 60'000);
   }
 
   // OK without a change writes nothing: the file stays as it was, byte for byte, whatever its

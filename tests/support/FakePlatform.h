@@ -78,6 +78,9 @@ public:
   VersionInfo versionInfo() override;
   bool acquireSingleInstance(const QString&) override { return singleInstanceFree; }
   bool systemTrayAvailable() override { return trayAvailable; }
+  // The free space of every folder's disk; unset: the real disk's.
+  std::optional<int64_t> freeSpace;
+  int64_t freeBytes(const QString& folder) override { return freeSpace ? *freeSpace : Platform::freeBytes(folder); }
   void showBalloon(QSystemTrayIcon* tray, const QString& title, const QString& text, int timeoutMs) override;
   void showWarning(const QString& caption, const QString& message) override;
   void showMessage(const QString& message) override;

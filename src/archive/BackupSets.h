@@ -3,10 +3,12 @@
 // is named, making one archive, and restoring an archive into the profile folder with a safety
 // archive of everything the restore overwrites.
 
-#include "backup/ZipArchive.h"
+#include "archive/ZipArchive.h"
 #include "files/uStringUtils.h"
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -31,6 +33,10 @@ StringList QuestFileSet(const std::string& profileFolder);
 // The stamp of the date-stamped names: the regional short date, a space and the long time (the time
 // left out in the first second of a day), every "/" made "-" and every ":" a space.
 std::string DateTimeStamp(const std::string& shortDate, const std::string& longTime, bool firstSecondOfDay);
+
+// Reads a stamp back into milliseconds since the epoch, or nothing when it is not in the regional
+// format in force; the file's time then stands in.
+using StampReader = std::function<std::optional<int64_t>(const std::string& stamp)>;
 
 // The full path of a kind's archive in backupFolder (a native delimiter is added when missing).
 std::string BackupArchiveName(BackupKind kind, const std::string& backupFolder, int32_t pilot,

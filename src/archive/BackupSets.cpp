@@ -1,4 +1,4 @@
-#include "backup/BackupSets.h"
+#include "archive/BackupSets.h"
 
 #include "files/uFileUtils.h"
 

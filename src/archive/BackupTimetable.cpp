@@ -1,4 +1,4 @@
-#include "backup/BackupTimetable.h"
+#include "archive/BackupTimetable.h"
 
 #include "config/Settings.h"
 #include "config/uBigIni.h"

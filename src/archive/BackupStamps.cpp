@@ -1,6 +1,6 @@
-#include "backup/BackupStamps.h"
+#include "archive/BackupStamps.h"
 
-#include "backup/BackupSets.h"
+#include "archive/BackupSets.h"
 #include "platform/SettingsPaths.h"
 
 #include <QLocale>

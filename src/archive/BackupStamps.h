@@ -2,7 +2,7 @@
 // Dates and times of the backups in the user's regional formats: the stamp of the date-stamped
 // archive names and the times the balloons and the backup list show.
 
-#include "backup/Retention.h"
+#include "archive/BackupSets.h"
 #include "platform/Platform.h"
 
 #include <QDateTime>
