@@ -2,6 +2,8 @@
 // The pilot's cash from poll to poll: the goal, the baseline, the 51-point history and the top value.
 // The form keeps one of these and draws what it reports; nothing here knows about widgets or time.
 
+#include "config/Settings.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -19,7 +21,7 @@ struct CashChange {
 
 class CashTracker {
 public:
-  static constexpr int Points = 51;
+  static constexpr int Points = kCashHistoryPoints;  // as many as the configuration keeps
 
   int64_t fCashGoal = 0;  // 0: not set, replaced by the current cash + 1,000,000
   int64_t fLastCash = 0;  // 0: no baseline yet

@@ -127,14 +127,6 @@ NewsEntry ParseNewsLine(const std::string& line) {
   }
 }
 
-std::optional<NewsEntry> TryParseNewsLine(const std::string& line) noexcept {
-  try {
-    return ParseNewsLine(line);
-  } catch (...) {
-    return std::nullopt;
-  }
-}
-
 std::vector<NewsEntry> ParseNewsLines(const StringList& lines, const std::function<void(std::size_t index)>& progress) {
   std::vector<NewsEntry> entries;
   entries.reserve(lines.size());

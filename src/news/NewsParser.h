@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,8 +48,6 @@ class NewsParseError : public std::exception {
 // line; missing or reversed brackets give empty or leftover pieces, never an error. Linear in
 // the length of the line.
 NewsEntry ParseNewsLine(const std::string& line);
-// The same, with "no entry" as an empty result instead of an exception.
-std::optional<NewsEntry> TryParseNewsLine(const std::string& line) noexcept;
 
 // Every line's entry in file order; lines that give no entry (blank ones) are dropped.
 // progress, when set, is called with each line's index (from 0, counting every line, blank or

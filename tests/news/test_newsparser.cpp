@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <new>
+#include <optional>
 #include <random>
 
 using namespace orbitra;
@@ -29,6 +30,15 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
+
+// A line's entry, or nothing where ParseNewsLine throws (as ParseNewsLines skips it).
+std::optional<NewsEntry> tryParse(const std::string& line) {
+  try {
+    return ParseNewsLine(line);
+  } catch (const NewsParseError&) {
+    return std::nullopt;
+  }
+}
 
 std::string bytes(const char* text, std::size_t size) { return std::string(text, size); }
 
@@ -127,7 +137,7 @@ class TestNewsParser : public QObject {
     const NewsEntry got = ParseNewsLine(line);
     compareEntries(got, expected);
     QCOMPARE(NewsPageOf(got.Type), page);
-    const auto tried = TryParseNewsLine(line);
+    const auto tried = tryParse(line);
     QVERIFY(tried.has_value());
     QVERIFY(*tried == got);
   }
@@ -148,7 +158,7 @@ class TestNewsParser : public QObject {
     } catch (const NewsParseError& e) {
       QCOMPARE(e.kind(), NewsParseError::Kind::BlankLine);
     }
-    QVERIFY(!TryParseNewsLine(line).has_value());
+    QVERIFY(!tryParse(line).has_value());
   }
 
   // Hostile and huge lines give an entry, never another exception, and the same entry the
@@ -202,7 +212,7 @@ class TestNewsParser : public QObject {
       std::string line(random() % 40, '\0');
       for (char& c : line) c = alphabet[random() % alphabet.size()];
       const auto expected = referenceParse(line);
-      const auto got = TryParseNewsLine(line);
+      const auto got = tryParse(line);
       if (got != expected)
         QFAIL(("line " + show(line) + ": got " + describe(got) + ", expected " + describe(expected)).constData());
     }
@@ -218,7 +228,7 @@ class TestNewsParser : public QObject {
     } catch (const NewsParseError& e) {
       kind = e.kind();
     }
-    const bool tried = TryParseNewsLine(big).has_value();
+    const bool tried = tryParse(big).has_value();
     const std::vector<NewsEntry> entries = ParseNewsLines(lines);
     gFailLargeAllocations = false;
     QCOMPARE(kind, NewsParseError::Kind::OutOfMemory);
