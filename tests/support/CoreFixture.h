@@ -4,6 +4,8 @@
 // the tray's commands stay empty.
 
 #include "FakePlatform.h"
+#include "config/Settings.h"
+#include "config/uBigIni.h"
 #include "host/Companion.h"
 #include "platform/SettingsPaths.h"
 #include "window/uOrbitra.h"
@@ -24,6 +26,20 @@ struct CoreFixture {
   QString data() const { return dir.filePath(QStringLiteral("data")); }
   QString cfg() const { return data() + QStringLiteral("/Orbitra.cfg"); }
   QString profile() const { return dir.filePath(QStringLiteral("profile")); }
+
+  // The configuration file read into the core as start-up reads it: the data folder's defaults,
+  // then what the file holds, the timetable's record and the pilot with them.
+  void loadSettings() {
+    QDir().mkpath(data());
+    core.setDataFolder(data() + QLatin1Char('/'));
+    BuildDataFolders(toStdPath(data() + QLatin1Char('/')), core.fOptions);
+    TBigIniFile ini(toStdPath(cfg()));
+    StartupValues values;
+    LoadStartupSettings(ini, core.defaultContext(), core.fOptions, values);
+    core.fLastHour = values.LastHour;
+    core.fLastDay = values.LastDay;
+    core.setCurrentPilot(values.CurrentPilot);
+  }
 
   // The Orbitra window on the core; the configuration and the pilot's profile are the test's.
   std::unique_ptr<TfrmOrbitra> window() {
