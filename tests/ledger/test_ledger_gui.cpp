@@ -1,9 +1,13 @@
-// The trading ledger in the tray program: polls recorded after the poll, a ledger that cannot be
-// opened or is damaged at start, and the "Trading Ledger" window with its lists and CSV export.
+// The trading ledger on the program's core: polls recorded after the poll, a ledger that cannot be
+// opened or is damaged at start, the "Trading Ledger" window with its lists and CSV export, and its
+// entry in the tray's Tools menu.
 
+#include "CoreFixture.h"
 #include "FakePlatform.h"
 #include "SaveData.h"
 #include "TestData.h"
+#include "TestHost.h"
+#include "TrayFixture.h"
 #include "ledger/LedgerCsv.h"
 #include "ledger/LedgerFeature.h"
 #include "ledger/LedgerWindow.h"
@@ -31,31 +35,43 @@ using orbitra::test::SaveData;
 
 namespace {
 
-struct Fixture {
-  QTemporaryDir dir;
-  FakePlatform platform;
-  std::unique_ptr<TfrmMain> form;
+// The ledger as start-up makes it: on a feature host over the core, with the Orbitra window the
+// polls show their figures in.
+struct Fixture : test::CoreFixture {
+  std::unique_ptr<TfrmOrbitra> orbitra;
+  std::unique_ptr<test::TestHost> host;
 
-  QString data() const { return dir.filePath(QStringLiteral("data")); }
   QString ledgerFile() const { return data() + QStringLiteral("/Database/Ledger.sqlite"); }
-  QString profile() const { return dir.filePath(QStringLiteral("profile")); }
 
   // prepare runs before the start, on the data folder.
   explicit Fixture(const std::function<void(Fixture&)>& prepare = {}) {
     platform.clock = QDateTime(QDate(2026, 12, 16), QTime(20, 0), Qt::UTC);
     QDir().mkpath(profile());
     if (prepare) prepare(*this);
-    form = std::make_unique<TfrmMain>(platform, data());
-    form->FormCreate();
-    form->core().fOptions.LegacyProfile = profile().toStdString();
+    loadSettings();
+    orbitra = window();
+    host = std::make_unique<test::TestHost>(core);
+    new LedgerFeature(*host);
   }
-  LedgerFeature* ledger() const { return form->findChild<LedgerFeature*>(QStringLiteral("ledgerFeature")); }
+  LedgerFeature* ledger() const { return host->findChild<LedgerFeature*>(QStringLiteral("ledgerFeature")); }
   // One poll a minute after the last.
   void poll(const SaveData& save) {
     platform.clock = platform.clock.addSecs(60);
     QVERIFY(test::writeAll(profile() + QStringLiteral("/savedata.txt"), save.bytes()));
-    form->tmrMainTimer();
+    core.Poll();
   }
+  // Orbitra ends: the features are told, then the program is gone.
+  void end() {
+    host->end();
+    host.reset();
+    orbitra.reset();
+  }
+};
+
+// The tray program as it starts, for the ledger's entry in its menu.
+struct TrayRun : test::TrayFixture {
+  std::unique_ptr<TfrmMain> form = createForm();
+  LedgerFeature* ledger() const { return form->findChild<LedgerFeature*>(QStringLiteral("ledgerFeature")); }
 };
 
 SaveData game(qint64 cash, const QList<QByteArray>& bays) {
@@ -68,7 +84,7 @@ class TestLedgerGui : public QObject {
   Q_OBJECT
  private Q_SLOTS:
   void entryInToolsMenu() {
-    Fixture f;
+    TrayRun f;
     QAction* restore = f.form->action(QStringLiteral("actToolsRestoreConfig"));
     QMenu* tools = nullptr;
     for (QObject* o : restore->associatedObjects())
@@ -100,7 +116,7 @@ class TestLedgerGui : public QObject {
 
     // Ending Orbitra ends the session and closes the ledger: its log is in the file, no -wal or
     // -shm file stays.
-    f.form->FormClose();
+    f.host->end();
     QCoreApplication::sendPostedEvents();
     f.ledger()->finish();
     QVERIFY(!db.isOpen());
@@ -146,14 +162,14 @@ class TestLedgerGui : public QObject {
     QCOMPARE(f.platform.balloons[0].title, QStringLiteral("Trading Ledger"));
     QVERIFY(f.platform.balloons[0].text.contains(QStringLiteral("not recorded")));
     int outcomes = 0;
-    QObject::connect(&f.form->core(), &Companion::polled, [&outcomes](const PollOutcome&) { ++outcomes; });
+    QObject::connect(&f.core, &Companion::polled, [&outcomes](const PollOutcome&) { ++outcomes; });
     f.poll(game(10000, {}));
     f.poll(game(9000, {"FOOD - 10"}));
     QCoreApplication::processEvents();
     QCOMPARE(outcomes, 2);
-    QCOMPARE(f.form->core().fData.Player.Cash, 9000);
+    QCOMPARE(f.core.fData.Player.Cash, 9000);
     QVERIFY(
-        f.form->frmOrbitra()->findChild<QLabel*>(QStringLiteral("stCash"))->text().contains(QStringLiteral("9,000")));
+        f.orbitra->findChild<QLabel*>(QStringLiteral("stCash"))->text().contains(QStringLiteral("9,000")));
     QVERIFY(QFileInfo(f.ledgerFile()).isDir());
     QCOMPARE(f.platform.balloons.size(), 1);
   }
@@ -179,7 +195,7 @@ class TestLedgerGui : public QObject {
     });
     const QStringList files = QDir(folder).entryList(QDir::Files);
     if (!mounted && geteuid() == 0) {
-      f.form.reset();
+      f.end();
       QSKIP("no read-only place here (a bind mount needs root, permissions do not hold root back)");
     }
     QCOMPARE(f.platform.balloons.size(), 1);
@@ -188,7 +204,7 @@ class TestLedgerGui : public QObject {
     f.poll(game(10000, {}));
     f.poll(game(9000, {"FOOD - 10"}));
     QCoreApplication::processEvents();
-    f.form.reset();
+    f.end();
     QCOMPARE(QDir(folder).entryList(QDir::Files), files);
     if (mounted) QProcess::execute(QStringLiteral("umount"), {folder});
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
