@@ -1,0 +1,101 @@
+#pragma once
+// The price book in the ledger's database: the markets the pilot has seen (each place with its
+// observations: the price lines whenever they or the place changed) and the recorder that turns
+// the polls into them. Qt-free, for the tray program and orbitra-cli alike. Times are milliseconds
+// since the epoch (UTC).
+
+#include "gamedata/uGameData.h"
+#include "ledger/LedgerDb.h"
+#include "prices/PriceAdvice.h"
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orbitra::prices {
+
+// What one poll showed of the market the pilot is at.
+struct Sighting {
+  int64_t atMs = 0;                   // the wall clock
+  std::string pilot;                  // UTF-8
+  std::string place;                  // line 19, UTF-8; empty: no place, nothing is recorded
+  std::array<int32_t, 6> position{};  // as written, in the position record's order
+  std::vector<Price> prices;          // slots 0-17 with a code, in slot order (price 0 kept)
+  int64_t cash = 0;
+  int32_t cargoBays = 0;
+  std::map<std::string, int64_t> hold;  // units aboard by code
+  bool sameMarket(const Sighting& o) const { return place == o.place && prices == o.prices; }
+};
+// The sighting of a poll's game state.
+Sighting SightingOf(const rData& d, int64_t atMs);
+
+// The place rule: two sightings with the same text are one place unless one of the six integers
+// differs by more than this from the place's first sighting (see docs/prices.md).
+inline constexpr int64_t kSamePlaceSpread = 10000;
+
+// One recorded observation.
+struct Observation {
+  int64_t id = 0;  // the order they were recorded in
+  int64_t atMs = 0, lastSeenMs = 0;
+  std::string pilot;
+  int64_t placeId = 0;
+  std::string place;                  // as written
+  std::array<int32_t, 6> position{};  // as written
+  std::vector<Price> prices;
+};
+
+// Every place seen with its latest prices, by id; false when the ledger could not be read.
+bool ReadPlaces(ledger::LedgerDb& db, std::vector<Place>& out);
+// The observations of one place (0: of all), oldest first; the callback returns false to stop.
+bool ForEachObservation(ledger::LedgerDb& db, int64_t placeId, const std::function<bool(const Observation&)>& row);
+int64_t CountObservations(ledger::LedgerDb& db);
+// A pilot's situation as the ledger last saw it (for orbitra-cli): the place of their latest
+// observation, the cash and hold of their latest observation or ledger change, whichever is newer,
+// the cargo bays of their latest observation, and the hold's costs. Empty pilot: the pilot seen
+// last. False when there is nothing of them.
+bool LatestSituation(ledger::LedgerDb& db, const std::string& pilot, Situation& out);
+
+// Turns sightings into observations: one when the prices or the place change; an unchanged market
+// only moves its "last seen" time (written at most every kLastSeenEveryMs, and before the next
+// observation). A write that fails waits in memory (at most kMaxWaiting) and is written, in order,
+// after the next sightings.
+inline constexpr int64_t kLastSeenEveryMs = 15000;
+inline constexpr size_t kMaxWaiting = 1000;
+class PriceRecorder {
+ public:
+  enum class Result { Nothing, Seen, Recorded, Waiting };
+  explicit PriceRecorder(ledger::LedgerDb& db) : fDb(db) {}
+  Result observe(const Sighting& s);
+  // Writes the last "last seen" time and what waits; true when nothing is left waiting.
+  bool flush();
+  // The place of the latest sighting (0: none yet, or it waits to be written).
+  int64_t placeId() const { return fPlaceId; }
+  size_t waiting() const { return fWaiting.size(); }
+
+ private:
+  struct Known {
+    int64_t id = 0;
+    std::array<int32_t, 6> position{};
+  };
+  bool load();
+  // The place of a sighting by the place rule; 0 when it is a place not seen before.
+  int64_t match(const Sighting& s) const;
+  bool write(const Sighting& s);
+  bool touch(int64_t atMs);
+
+  ledger::LedgerDb& fDb;
+  bool fLoaded = false;
+  std::multimap<std::string, Known> fPlaces;  // by name
+  std::optional<Sighting> fLast;              // the market last recorded
+  int64_t fPlaceId = 0;
+  int64_t fObservation = 0;  // its row
+  int64_t fSeenWrittenMs = 0, fSeenMs = 0;
+  std::deque<Sighting> fWaiting;
+};
+
+}  // namespace orbitra::prices
