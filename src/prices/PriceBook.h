@@ -58,11 +58,13 @@ class PriceBook : public QObject {
   prices::PriceRecorder fRecorder{fDb};
   std::optional<prices::Sighting> fLast;  // the latest poll's
   std::vector<prices::Sighting> fQueue;
-  int64_t fPolledAtMs = 0;
+  int64_t fShownAtMs = 0;  // the last sighting given to the recorder
   int fCutoffDays = prices::kDefaultCutoffDays;
   bool fFlushScheduled = false;
   bool fFinished = false;
   bool fWriteFailureShown = false;
+  bool fReadOnly = false;
+  bool fSituationChanged = false;
   QAction* fAction = nullptr;
 };
 

@@ -17,6 +17,9 @@
 #include <string>
 #include <vector>
 
+struct sqlite3;
+struct sqlite3_stmt;
+
 namespace orbitra::prices {
 
 // What one poll showed of the market the pilot is at.
@@ -25,11 +28,10 @@ struct Sighting {
   std::string pilot;                  // UTF-8
   std::string place;                  // line 19, UTF-8; empty: no place, nothing is recorded
   std::array<int32_t, 6> position{};  // as written, in the position record's order
-  std::vector<Price> prices;          // slots 0-17 with a code, in slot order (price 0 kept)
+  std::array<Price, kSeenSlots> lines;  // slots 0-17 as the price lines give them; no code: no line
   int64_t cash = 0;
   int32_t cargoBays = 0;
   std::map<std::string, int64_t> hold;  // units aboard by code
-  bool sameMarket(const Sighting& o) const { return place == o.place && prices == o.prices; }
 };
 // The sighting of a poll's game state.
 Sighting SightingOf(const rData& d, int64_t atMs);
@@ -62,18 +64,25 @@ bool LatestSituation(ledger::LedgerDb& db, const std::string& pilot, Situation& 
 
 // Turns sightings into observations: one when the prices or the place change; an unchanged market
 // only moves its "last seen" time (written at most every kLastSeenEveryMs, and before the next
-// observation). A write that fails waits in memory (at most kMaxWaiting) and is written, in order,
-// after the next sightings.
+// observation). A write that fails waits in memory (at most kMaxWaiting, the oldest dropped) and
+// is written, in order, after the next sightings.
 inline constexpr int64_t kLastSeenEveryMs = 15000;
 inline constexpr size_t kMaxWaiting = 1000;
 class PriceRecorder {
  public:
+  // Nothing: no place; Seen: the same market; Recorded: an observation written; Waiting: it could
+  // not be written yet.
   enum class Result { Nothing, Seen, Recorded, Waiting };
   explicit PriceRecorder(ledger::LedgerDb& db) : fDb(db) {}
+  ~PriceRecorder();
+  PriceRecorder(const PriceRecorder&) = delete;
+  PriceRecorder& operator=(const PriceRecorder&) = delete;
   Result observe(const Sighting& s);
-  // Writes the last "last seen" time and what waits; true when nothing is left waiting.
+  // Writes what waits and the last "last seen" time; true when nothing is left waiting.
   bool flush();
-  // The place of the latest sighting (0: none yet, or it waits to be written).
+  // Lets go of the statements it keeps prepared (before the database closes).
+  void release();
+  // The place of the latest market written (0: none yet).
   int64_t placeId() const { return fPlaceId; }
   size_t waiting() const { return fWaiting.size(); }
 
@@ -82,20 +91,31 @@ class PriceRecorder {
     int64_t id = 0;
     std::array<int32_t, 6> position{};
   };
+  struct Waiting {
+    Sighting sighting;
+    int64_t lastSeenMs = 0;
+  };
   bool load();
   // The place of a sighting by the place rule; 0 when it is a place not seen before.
   int64_t match(const Sighting& s) const;
   bool write(const Sighting& s);
-  bool touch(int64_t atMs);
+  bool touch();
+  bool exec(const char* sql);
+  bool run(sqlite3_stmt* s);
+  sqlite3_stmt* kept(const char* sql);
 
   ledger::LedgerDb& fDb;
   bool fLoaded = false;
   std::multimap<std::string, Known> fPlaces;  // by name
-  std::optional<Sighting> fLast;              // the market last recorded
+  std::optional<Sighting> fLast;              // the latest market seen
+  std::array<int32_t, 6> fAnchor{};           // the first sighting of its place
   int64_t fPlaceId = 0;
-  int64_t fObservation = 0;  // its row
+  int64_t fObservation = 0;  // the latest market's row
   int64_t fSeenWrittenMs = 0, fSeenMs = 0;
-  std::deque<Sighting> fWaiting;
+  int64_t fLastAtMs = INT64_MIN;
+  std::deque<Waiting> fWaiting;
+  sqlite3* fKeptFor = nullptr;
+  std::map<const char*, sqlite3_stmt*> fKept;
 };
 
 }  // namespace orbitra::prices

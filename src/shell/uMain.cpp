@@ -12,6 +12,7 @@
 #include "ledger/LedgerFeature.h"
 #include "news/uDLGNewsViewer.h"
 #include "platform/SettingsPaths.h"
+#include "prices/PriceBook.h"
 #include "platform/Termination.h"
 #include "resources/ImageLists.h"
 #include "widgets/uSplash.h"
@@ -350,6 +351,8 @@ void TfrmMain::FormCreate() {
     SetSecondScreenLedger(fSecondScreen, [ledger]() -> std::optional<QByteArray> {
       return ledger ? ledger->summaryJson() : std::nullopt;
     });
+    // The price book shares the ledger's database, which the ledger has opened (and mended) first.
+    QPointer<PriceBook> priceBook = new PriceBook(*fHost);
   }
   AddDesktopPage(*fHost);
   // The timers start only now that everything they touch is set up.
