@@ -410,10 +410,10 @@ class TestPoll : public QObject {
     QCOMPARE(seen[1].featureRows, both);
     QCOMPARE(seen[2].featureRows, (std::vector<FeatureRow>{{"Price Book", "Best buy here", "Silver"}}));
 
-    auto* entry = new QAction(QStringLiteral("Price Book"), &host);
-    entry->setObjectName(QStringLiteral("actToolsPriceBook"));
+    auto* entry = new QAction(QStringLiteral("Fuel Log"), &host);
+    entry->setObjectName(QStringLiteral("actToolsFuelLog"));
     host.addToolsEntry(entry);
-    QCOMPARE(host.toolsEntry(QStringLiteral("actToolsPriceBook")), entry);
+    QCOMPARE(host.toolsEntry(QStringLiteral("actToolsFuelLog")), entry);
     QCOMPARE(host.toolsEntry(QStringLiteral("actToolsNone")), nullptr);
   }
 
