@@ -30,6 +30,9 @@ namespace orbitra {
 
 namespace {
 
+// Best buys from here lists this many, best first: past them, a thousand places seen would give
+// tens of thousands of rows nobody reads.
+constexpr size_t kBuysShown = 100;
 // The chart names this many places at most: the cheapest half and the dearest half of them.
 constexpr size_t kChartPlaces = 20;
 
@@ -240,7 +243,9 @@ void MarketsWindow::fillHold() {
 
 void MarketsWindow::fillBuys() {
   fBuys->setRowCount(0);
-  for (const prices::Buy& b : prices::BestBuys(fPlacesSeen, fSituation, fOptions)) {
+  prices::Options options = fOptions;
+  options.limit = kBuysShown;
+  for (const prices::Buy& b : prices::BestBuys(fPlacesSeen, fSituation, options)) {
     fBuys->appendRow({commodityCell(b.code), cell(price(b.buyPrice), true), cell(text(b.to)),
                       cell(price(b.sellPrice), true), cell(age(b.thereAgeMs)),
                       cell(ledgerMoney(b.profitPerUnit, true), true), cell(QString::number(b.units), true),
