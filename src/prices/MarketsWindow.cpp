@@ -128,6 +128,8 @@ MarketsWindow::MarketsWindow(MarketsSource source, QWidget* parent) : QWidget(pa
   QTableView* buysView = makeView(fBuys, "lvMarketsBuys", fTabs);
   buysView->setColumnWidth(0, 170);
   buysView->setColumnWidth(2, 170);
+  buysView->setColumnWidth(1, 90);
+  buysView->setColumnWidth(3, 90);
   buysView->setColumnWidth(6, 60);
   fTabs->addTab(buysView, QStringLiteral("Best buys from here"));
 
@@ -138,8 +140,9 @@ MarketsWindow::MarketsWindow(MarketsSource source, QWidget* parent) : QWidget(pa
                        QStringLiteral("In the Advice")},
                       this);
   fPlacesView = makeView(fPlaces, "lvMarketsPlaces", split);
-  fPlacesView->setColumnWidth(0, 170);
-  fPlacesView->setColumnWidth(1, 130);
+  fPlacesView->setColumnWidth(0, 150);
+  fPlacesView->setColumnWidth(1, 150);
+  fPlacesView->setColumnWidth(2, 100);
   auto* placePane = new QWidget(split);
   auto* placeLayout = new QVBoxLayout(placePane);
   placeLayout->setContentsMargins(0, 0, 0, 0);
@@ -149,14 +152,15 @@ MarketsWindow::MarketsWindow(MarketsSource source, QWidget* parent) : QWidget(pa
   fPlacePrices = makeModel(
       {QStringLiteral("Commodity"), QStringLiteral("Price"), QStringLiteral("Offset"), QStringLiteral("Seen")}, this);
   QTableView* pricesView = makeView(fPlacePrices, "lvMarketsPlacePrices", placePane);
-  pricesView->setColumnWidth(0, 170);
-  pricesView->setColumnWidth(1, 90);
+  pricesView->setColumnWidth(0, 160);
+  pricesView->setColumnWidth(1, 80);
   pricesView->setColumnWidth(2, 60);
   placeLayout->addWidget(pricesView, 1);
   split->addWidget(fPlacesView);
   split->addWidget(placePane);
   split->setStretchFactor(0, 1);
   split->setStretchFactor(1, 1);
+  split->setSizes({520, 430});
   fTabs->addTab(split, QStringLiteral("Places"));
   connect(fPlacesView->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& current) { showPlace(current.isValid() ? current.row() : -1); });
@@ -373,6 +377,7 @@ void MarketsWindow::fillCommodity() {
   nameAxis->append(names);
   auto* priceAxis = new QValueAxis;
   priceAxis->setRange(0, high > 0 ? high * 1.05 : 1);
+  priceAxis->applyNiceNumbers();
   priceAxis->setLabelFormat(QStringLiteral("%.0f"));
   styleAxis(nameAxis);
   styleAxis(priceAxis);
