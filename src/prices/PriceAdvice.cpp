@@ -15,7 +15,11 @@ constexpr int64_t kDayMs = 24 * 60 * 60 * 1000;
 int64_t AgeOf(const Place& p, const Options& o) { return std::max<int64_t>(0, o.nowMs - p.lastSeenMs); }
 
 std::string Credits(int64_t v) { return FormatThousands(v) + " cr"; }
-std::string Signed(int64_t v) { return (v > 0 ? "+" : "") + Credits(v); }
+std::string Signed(int64_t v) {
+  std::string out = v > 0 ? "+" : "";
+  out += Credits(v);
+  return out;
+}
 
 }  // namespace
 
@@ -137,9 +141,14 @@ CommodityView ByCommodity(const std::vector<Place>& places, const std::string& c
 std::string AgeText(int64_t ageMs) {
   const int64_t minutes = std::max<int64_t>(ageMs, 0) / 60000;
   if (minutes < 1) return "seen just now";
-  if (minutes < 60) return "seen " + std::to_string(minutes) + " min ago";
-  if (minutes < 48 * 60) return "seen " + std::to_string(minutes / 60) + " h ago";
-  return "seen " + std::to_string(minutes / (24 * 60)) + " d ago";
+  std::string out = "seen ";
+  if (minutes < 60)
+    out += std::to_string(minutes) + " min ago";
+  else if (minutes < 48 * 60)
+    out += std::to_string(minutes / 60) + " h ago";
+  else
+    out += std::to_string(minutes / (24 * 60)) + " d ago";
+  return out;
 }
 
 std::string SaleText(const HoldAdvice& h) {
