@@ -161,6 +161,21 @@ void BM_BestBuysFromHere1000Places100kObservations(benchmark::State& state) {
   }
   state.counters["buys"] = static_cast<double>(rows);
 }
+// The advice alone, on places already read.
+void BM_BestBuysComputed1000Places(benchmark::State& state) {
+  std::vector<prices::Place> places;
+  prices::ReadPlaces(book().db, places);
+  prices::Situation s;
+  s.placeId = 500;
+  s.cash = 1'000'000;
+  s.cargoBays = 6;
+  prices::Options o;
+  o.nowMs = 1'800'000'000'000;
+  o.cutoffDays = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(prices::BestBuys(places, s, o).data());
+}
+BENCHMARK(BM_BestBuysComputed1000Places)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
 BENCHMARK(BM_BestBuysFromHere1000Places100kObservations)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
