@@ -15,7 +15,11 @@ constexpr int64_t kDayMs = 24 * 60 * 60 * 1000;
 int64_t AgeOf(const Place& p, const Options& o) { return std::max<int64_t>(0, o.nowMs - p.lastSeenMs); }
 
 std::string Credits(int64_t v) { return FormatThousands(v) + " cr"; }
-std::string Signed(int64_t v) { return (v > 0 ? "+" : "") + Credits(v); }
+std::string Signed(int64_t v) {
+  std::string out = v > 0 ? "+" : "";
+  out += Credits(v);
+  return out;
+}
 
 }  // namespace
 
@@ -73,35 +77,57 @@ std::vector<Buy> BestBuys(const std::vector<Place>& places, const Situation& s, 
   if (here == places.end() || !InAdvice(*here, o)) return out;
   const int64_t hereAge = AgeOf(*here, o);
   const int64_t room = std::max<int64_t>(0, int64_t{s.cargoBays} * kUnitsPerBay);
-  for (const Price& line : here->prices) {
+  // The pairs are ranked light (indexes and figures) and made into rows once, in their order: a
+  // thousand places give thousands of pairs.
+  struct Pair {
+    int64_t full, perUnit, thereAge;
+    uint32_t line, there;
+  };
+  std::vector<Pair> pairs;
+  std::vector<int64_t> units(here->prices.size(), 0);
+  for (size_t l = 0; l < here->prices.size(); ++l) {
+    const Price& line = here->prices[l];
     // A price the place here does not trade is no buy; a code on two lines counts once.
     if (line.price <= 0 || here->priceOf(line.code) != line.price) continue;
     const int64_t affordable = s.cash > 0 ? s.cash / line.price : 0;
-    const int64_t units = std::min(room, affordable);
-    for (const Place& there : places) {
+    units[l] = std::min(room, affordable);
+    for (size_t t = 0; t < places.size(); ++t) {
+      const Place& there = places[t];
       if (there.id == here->id || !InAdvice(there, o)) continue;
       const int32_t sell = there.priceOf(line.code);
       if (sell <= line.price) continue;
-      Buy b;
-      b.code = line.code;
-      b.buyPrice = line.price;
-      b.toPlaceId = there.id;
-      b.to = there.name;
-      b.sellPrice = sell;
-      b.profitPerUnit = int64_t{sell} - line.price;
-      b.units = units;
-      b.profitFullHold = units * b.profitPerUnit;
-      b.hereAgeMs = hereAge;
-      b.thereAgeMs = AgeOf(there, o);
-      b.thereSeenMs = there.pricesSeenMs;
-      out.push_back(std::move(b));
+      const int64_t perUnit = int64_t{sell} - line.price;
+      pairs.push_back(Pair{units[l] * perUnit, perUnit, AgeOf(there, o), static_cast<uint32_t>(l),
+                           static_cast<uint32_t>(t)});
     }
   }
-  std::sort(out.begin(), out.end(), [](const Buy& a, const Buy& b) {
-    return std::tie(b.profitFullHold, b.profitPerUnit, a.thereAgeMs, a.code, a.toPlaceId) <
-           std::tie(a.profitFullHold, a.profitPerUnit, b.thereAgeMs, b.code, b.toPlaceId);
+  const auto& lines = here->prices;
+  std::sort(pairs.begin(), pairs.end(), [&lines, &places](const Pair& a, const Pair& b) {
+    if (a.full != b.full) return a.full > b.full;
+    if (a.perUnit != b.perUnit) return a.perUnit > b.perUnit;
+    if (a.thereAge != b.thereAge) return a.thereAge < b.thereAge;
+    if (lines[a.line].code != lines[b.line].code) return lines[a.line].code < lines[b.line].code;
+    return places[a.there].id < places[b.there].id;
   });
-  if (o.limit > 0 && out.size() > o.limit) out.resize(o.limit);
+  if (o.limit > 0 && pairs.size() > o.limit) pairs.resize(o.limit);
+  out.reserve(pairs.size());
+  for (const Pair& pr : pairs) {
+    const Price& line = lines[pr.line];
+    const Place& there = places[pr.there];
+    Buy b;
+    b.code = line.code;
+    b.buyPrice = line.price;
+    b.toPlaceId = there.id;
+    b.to = there.name;
+    b.sellPrice = static_cast<int32_t>(line.price + pr.perUnit);
+    b.profitPerUnit = pr.perUnit;
+    b.units = units[pr.line];
+    b.profitFullHold = pr.full;
+    b.hereAgeMs = hereAge;
+    b.thereAgeMs = pr.thereAge;
+    b.thereSeenMs = there.pricesSeenMs;
+    out.push_back(std::move(b));
+  }
   return out;
 }
 
@@ -137,9 +163,14 @@ CommodityView ByCommodity(const std::vector<Place>& places, const std::string& c
 std::string AgeText(int64_t ageMs) {
   const int64_t minutes = std::max<int64_t>(ageMs, 0) / 60000;
   if (minutes < 1) return "seen just now";
-  if (minutes < 60) return "seen " + std::to_string(minutes) + " min ago";
-  if (minutes < 48 * 60) return "seen " + std::to_string(minutes / 60) + " h ago";
-  return "seen " + std::to_string(minutes / (24 * 60)) + " d ago";
+  std::string out = "seen ";
+  if (minutes < 60)
+    out += std::to_string(minutes) + " min ago";
+  else if (minutes < 48 * 60)
+    out += std::to_string(minutes / 60) + " h ago";
+  else
+    out += std::to_string(minutes / (24 * 60)) + " d ago";
+  return out;
 }
 
 std::string SaleText(const HoldAdvice& h) {
