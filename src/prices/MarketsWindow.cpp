@@ -206,6 +206,11 @@ void MarketsWindow::refresh() {
   fSituation = fSource.situation ? fSource.situation() : prices::Situation{};
   fOptions = fSource.options ? fSource.options() : prices::Options{};
 
+  std::set<std::string> names;
+  fSharedNames.clear();
+  for (const prices::Place& p : fPlacesSeen)
+    if (!names.insert(p.name).second) fSharedNames.insert(p.name);
+
   const auto here = std::find_if(fPlacesSeen.begin(), fPlacesSeen.end(),
                                  [this](const prices::Place& p) { return p.id == fSituation.placeId; });
   fPlaceRows = prices::PlaceRows(fPlacesSeen, fOptions);
@@ -213,7 +218,7 @@ void MarketsWindow::refresh() {
   QString where = here == fPlacesSeen.end() || fSituation.placeId == 0
                       ? QStringLiteral("Not at a market seen yet.")
                       : QStringLiteral("At %1, prices here %2.")
-                            .arg(text(here->name), age(fOptions.nowMs - here->lastSeenMs));
+                            .arg(placeName(here->id, here->name), age(fOptions.nowMs - here->lastSeenMs));
   where += fPlacesSeen.size() == 1 ? QStringLiteral(" 1 place seen")
                                    : QStringLiteral(" %1 places seen").arg(fPlacesSeen.size());
   if (leftOut > 0 && fOptions.cutoffDays > 0)
@@ -224,6 +229,10 @@ void MarketsWindow::refresh() {
   fillBuys();
   fillPlaces();
   fillCommodity();
+}
+
+QString MarketsWindow::placeName(int64_t id, const std::string& name) const {
+  return fSharedNames.count(name) ? text(name) + QStringLiteral(" #%1").arg(id) : text(name);
 }
 
 void MarketsWindow::fillHold() {
@@ -238,7 +247,7 @@ void MarketsWindow::fillHold() {
     }
     for (const prices::Sale& s : h.best) {
       fHold->appendRow({commodityCell(h.code), cell(QString::number(h.units), true), cell(cost, true),
-                        cell(text(s.place)), cell(price(s.price), true), cell(age(s.ageMs)),
+                        cell(placeName(s.placeId, s.place)), cell(price(s.price), true), cell(age(s.ageMs)),
                         cell(s.profitPerUnit ? perUnit(*s.profitPerUnit, true) : QStringLiteral("?"), true),
                         cell(s.profit ? ledgerMoney(*s.profit, true) : QStringLiteral("?"), true)});
     }
@@ -250,7 +259,7 @@ void MarketsWindow::fillBuys() {
   prices::Options options = fOptions;
   options.limit = kBuysShown;
   for (const prices::Buy& b : prices::BestBuys(fPlacesSeen, fSituation, options)) {
-    fBuys->appendRow({commodityCell(b.code), cell(price(b.buyPrice), true), cell(text(b.to)),
+    fBuys->appendRow({commodityCell(b.code), cell(price(b.buyPrice), true), cell(placeName(b.toPlaceId, b.to)),
                       cell(price(b.sellPrice), true), cell(age(b.thereAgeMs)),
                       cell(ledgerMoney(b.profitPerUnit, true), true), cell(QString::number(b.units), true),
                       cell(ledgerMoney(b.profitFullHold, true), true)});
@@ -262,7 +271,7 @@ void MarketsWindow::fillPlaces() {
   fPlaces->setRowCount(0);
   int select = -1;
   for (const prices::PlaceRow& r : fPlaceRows) {
-    QList<QStandardItem*> row{cell(text(r.place->name)), cell(ledgerTime(r.place->lastSeenMs)), cell(age(r.ageMs)),
+    QList<QStandardItem*> row{cell(placeName(r.place->id, r.place->name)), cell(ledgerTime(r.place->lastSeenMs)), cell(age(r.ageMs)),
                               cell(r.leftOut ? QStringLiteral("left out, seen too long ago") : QStringLiteral("yes"))};
     if (r.leftOut)
       for (QStandardItem* item : row) item->setForeground(kDisabledTextColour);
@@ -287,7 +296,7 @@ void MarketsWindow::showPlace(int row) {
   QStringList position;
   for (const int32_t v : p.position) position << QString::number(v);
   fPlaceDetails->setText(QStringLiteral("%1: seen %2 (%3), first seen %4; these prices since %5. Position record: %6.")
-                             .arg(text(p.name), ledgerTime(p.lastSeenMs), age(r.ageMs), ledgerTime(p.firstSeenMs),
+                             .arg(placeName(p.id, p.name), ledgerTime(p.lastSeenMs), age(r.ageMs), ledgerTime(p.firstSeenMs),
                                   ledgerTime(p.pricesSeenMs), position.join(QLatin1Char(' '))));
   for (const prices::Price& c : p.prices) {
     fPlacePrices->appendRow({commodityCell(c.code),
@@ -335,15 +344,15 @@ void MarketsWindow::fillCommodity() {
     return;
   }
   const prices::CommodityView view = prices::ByCommodity(fPlacesSeen, code.toStdString(), fOptions);
-  const auto where = [](const std::optional<prices::Point>& p) {
-    return p ? QStringLiteral("%1 at %2 (%3)").arg(price(p->price), text(p->place), age(p->ageMs))
+  const auto where = [this](const std::optional<prices::Point>& p) {
+    return p ? QStringLiteral("%1 at %2 (%3)").arg(price(p->price), placeName(p->placeId, p->place), age(p->ageMs))
              : QStringLiteral("\u2013");
   };
   fCommodityRange->setText(view.places.empty()
                                ? QStringLiteral("No place in the advice trades it.")
                                : QStringLiteral("Lowest %1; highest %2.").arg(where(view.lowest), where(view.highest)));
   for (const prices::Point& p : view.places)
-    fCommodity->appendRow({cell(text(p.place)), cell(price(p.price), true), cell(age(p.ageMs))});
+    fCommodity->appendRow({cell(placeName(p.placeId, p.place)), cell(price(p.price), true), cell(age(p.ageMs))});
 
   // The chart: dearest at the top; past kChartPlaces places, the cheapest and the dearest halves.
   std::vector<prices::Point> points = view.places;
@@ -364,7 +373,7 @@ void MarketsWindow::fillCommodity() {
   double high = 0;
   for (const prices::Point& p : points) {
     // The axis takes a name once: a second place of the same name gets an invisible mark.
-    QString name = text(p.place);
+    QString name = placeName(p.placeId, p.place);
     while (names.contains(name)) name += QChar(0x200B);
     names << name;
     set->append(p.price);

@@ -10,6 +10,8 @@
 #include <QWidget>
 
 #include <functional>
+#include <set>
+#include <string>
 #include <vector>
 
 class QChart;
@@ -61,12 +63,16 @@ class MarketsWindow : public QWidget {
   void fillBuys();
   void fillPlaces();
   void fillCommodity();
+  // A place's name as the player reads it: with its number where two places share the name (as
+  // orbitra-cli names it).
+  QString placeName(int64_t id, const std::string& name) const;
 
   MarketsSource fSource;
   std::vector<prices::Place> fPlacesSeen;
   std::vector<prices::PlaceRow> fPlaceRows;
   prices::Situation fSituation;
   prices::Options fOptions;
+  std::set<std::string> fSharedNames;  // names more than one place has
   QLabel* fHere = nullptr;
   QTabWidget* fTabs = nullptr;
   QStandardItemModel* fHold = nullptr;

@@ -190,6 +190,28 @@ class TestMarkets : public QObject {
     QCOMPARE(set->at(1), 500.0);
   }
 
+  void twoPlacesOfOneName() {
+    // A second "Sol Hub" far from the first is another place: the window names each with its number,
+    // as orbitra-cli does.
+    Ledger l;
+    prices::PriceRecorder recorder(l.db);
+    recorder.observe(sighting("Sol Hub", kNow - 5 * kMinute, {{"GOLD", 700, 10}}, 9000000));
+    QVERIFY(recorder.flush());
+    l.places.clear();
+    QVERIFY(prices::ReadPlaces(l.db, l.places));
+    QCOMPARE(l.places.size(), size_t(4));
+    int64_t other = 0;
+    for (const prices::Place& p : l.places)
+      if (p.name == "Sol Hub" && p.id != l.situation.placeId) other = p.id;
+    QVERIFY(other != 0);
+    MarketsWindow w(l.source());
+    const QString first = rowsOf(w.buysModel()).value(0);
+    QVERIFY2(first.startsWith(QStringLiteral("Gold Ore | 420 cr | Sol Hub #%1 | 700 cr").arg(other)), qPrintable(first));
+    QVERIFY2(w.hereLabel()->text().startsWith(QStringLiteral("At Sol Hub #%1,").arg(l.situation.placeId)),
+             qPrintable(w.hereLabel()->text()));
+    QVERIFY(rowsOf(w.placesModel()).value(0).startsWith(QStringLiteral("Sol Hub #%1 | ").arg(other)));
+  }
+
   void fitsALaptopScreen() {
     Ledger l;
     MarketsWindow w(l.source());
