@@ -21,7 +21,7 @@ constexpr int kPlaces = 1000;
 constexpr int kObservations = 100000;
 constexpr int64_t kStartMs = 1767225600000;  // 2026-01-01
 const char* const kCodes[prices::kSeenSlots] = {"FOOD", "MEDS", "ARMR", "DIAM", "GOLD", "PLAT", "WATR", "OXYG", "METL",
-                                                "ELEC", "CHEM", "TEXT", "MACH", "FUEL", "ORE", "GRAI", "LIVE", "LUXR"};
+                                                "ELEC", "CHEM", "TEXT", "MACH", "FUEL", "ORE",  "GRAI", "LIVE", "LUXR"};
 
 // A pilot flying from place to place for a year, each market's prices a little different each visit.
 struct Big {

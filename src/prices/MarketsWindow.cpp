@@ -111,10 +111,10 @@ MarketsWindow::MarketsWindow(MarketsSource source, QWidget* parent) : QWidget(pa
   fTabs = new QTabWidget(this);
   fTabs->setObjectName(QStringLiteral("pcMarkets"));
 
-  fHold = makeModel({QStringLiteral("Commodity"), QStringLiteral("Units"), QStringLiteral("Average Cost"),
-                     QStringLiteral("Sell At"), QStringLiteral("Price"), QStringLiteral("Seen"),
-                     QStringLiteral("Profit per Unit"), QStringLiteral("Profit")},
-                    this);
+  fHold = makeModel(
+      {QStringLiteral("Commodity"), QStringLiteral("Units"), QStringLiteral("Average Cost"), QStringLiteral("Sell At"),
+       QStringLiteral("Price"), QStringLiteral("Seen"), QStringLiteral("Profit per Unit"), QStringLiteral("Profit")},
+      this);
   QTableView* holdView = makeView(fHold, "lvMarketsHold", fTabs);
   holdView->setColumnWidth(0, 170);
   holdView->setColumnWidth(1, 60);
@@ -136,9 +136,9 @@ MarketsWindow::MarketsWindow(MarketsSource source, QWidget* parent) : QWidget(pa
   // Places: every place seen on the left, the chosen one's prices on the right.
   auto* split = new QSplitter(Qt::Horizontal, fTabs);
   split->setObjectName(QStringLiteral("spMarketsPlaces"));
-  fPlaces = makeModel({QStringLiteral("Place"), QStringLiteral("Last Seen"), QStringLiteral("Age"),
-                       QStringLiteral("In the Advice")},
-                      this);
+  fPlaces = makeModel(
+      {QStringLiteral("Place"), QStringLiteral("Last Seen"), QStringLiteral("Age"), QStringLiteral("In the Advice")},
+      this);
   fPlacesView = makeView(fPlaces, "lvMarketsPlaces", split);
   fPlacesView->setColumnWidth(0, 150);
   fPlacesView->setColumnWidth(1, 150);
@@ -271,7 +271,8 @@ void MarketsWindow::fillPlaces() {
   fPlaces->setRowCount(0);
   int select = -1;
   for (const prices::PlaceRow& r : fPlaceRows) {
-    QList<QStandardItem*> row{cell(placeName(r.place->id, r.place->name)), cell(ledgerTime(r.place->lastSeenMs)), cell(age(r.ageMs)),
+    QList<QStandardItem*> row{cell(placeName(r.place->id, r.place->name)), cell(ledgerTime(r.place->lastSeenMs)),
+                              cell(age(r.ageMs)),
                               cell(r.leftOut ? QStringLiteral("left out, seen too long ago") : QStringLiteral("yes"))};
     if (r.leftOut)
       for (QStandardItem* item : row) item->setForeground(kDisabledTextColour);
@@ -296,15 +297,14 @@ void MarketsWindow::showPlace(int row) {
   QStringList position;
   for (const int32_t v : p.position) position << QString::number(v);
   fPlaceDetails->setText(QStringLiteral("%1: seen %2 (%3), first seen %4; these prices since %5. Position record: %6.")
-                             .arg(placeName(p.id, p.name), ledgerTime(p.lastSeenMs), age(r.ageMs), ledgerTime(p.firstSeenMs),
-                                  ledgerTime(p.pricesSeenMs), position.join(QLatin1Char(' '))));
+                             .arg(placeName(p.id, p.name), ledgerTime(p.lastSeenMs), age(r.ageMs),
+                                  ledgerTime(p.firstSeenMs), ledgerTime(p.pricesSeenMs),
+                                  position.join(QLatin1Char(' '))));
   for (const prices::Price& c : p.prices) {
-    fPlacePrices->appendRow({commodityCell(c.code),
-                             cell(c.price > 0 ? price(c.price) : QStringLiteral("not traded"), true),
-                             cell(c.price > 0 ? QStringLiteral("%1%2%").arg(c.offset > 0 ? "+" : "").arg(c.offset)
-                                              : QString(),
-                                  true),
-                             cell(age(r.ageMs))});
+    fPlacePrices->appendRow(
+        {commodityCell(c.code), cell(c.price > 0 ? price(c.price) : QStringLiteral("not traded"), true),
+         cell(c.price > 0 ? QStringLiteral("%1%2%").arg(c.offset > 0 ? "+" : "").arg(c.offset) : QString(), true),
+         cell(age(r.ageMs))});
   }
 }
 
@@ -361,12 +361,11 @@ void MarketsWindow::fillCommodity() {
   if (all > kChartPlaces)
     points.erase(points.begin() + static_cast<std::ptrdiff_t>(kChartPlaces / 2),
                  points.end() - static_cast<std::ptrdiff_t>(kChartPlaces / 2));
-  fChart->setTitle(all > kChartPlaces
-                       ? QStringLiteral("%1 by Place, the %2 Cheapest and %2 Dearest of %3")
-                             .arg(text(CommodityName(view.code)))
-                             .arg(kChartPlaces / 2)
-                             .arg(all)
-                       : QStringLiteral("%1 by Place").arg(text(CommodityName(view.code))));
+  fChart->setTitle(all > kChartPlaces ? QStringLiteral("%1 by Place, the %2 Cheapest and %2 Dearest of %3")
+                                            .arg(text(CommodityName(view.code)))
+                                            .arg(kChartPlaces / 2)
+                                            .arg(all)
+                                      : QStringLiteral("%1 by Place").arg(text(CommodityName(view.code))));
   auto* set = new QBarSet(QStringLiteral("Price"));
   set->setColor(QColor(240, 190, 60));
   QStringList names;

@@ -76,8 +76,8 @@ struct Ledger {
     recorder.observe(sighting("Old Port", kNow - 40 * kDay, {{"FOOD", 400, 30}, {"GOLD", 900, 40}}, 900000));
     recorder.observe(
         sighting("Vesta Station", kNow - 3 * kHour, {{"FOOD", 100, -10}, {"GOLD", 500, 5}, {"DIAM", 0, 0}}, 500000));
-    recorder.observe(sighting("Sol Hub", kNow - 10 * kMinute, {{"FOOD", 150, 0}, {"GOLD", 420, -5}, {"DIAM", 80, 2}},
-                              100000));
+    recorder.observe(
+        sighting("Sol Hub", kNow - 10 * kMinute, {{"FOOD", 150, 0}, {"GOLD", 420, -5}, {"DIAM", 80, 2}}, 100000));
     QVERIFY(recorder.flush());
     QVERIFY(prices::ReadPlaces(db, places));
     QCOMPARE(places.size(), size_t(3));
@@ -157,9 +157,11 @@ class TestMarkets : public QObject {
     const QStringList rows = rowsOf(w.placesModel());
     QCOMPARE(rows.size(), 3);
     // Newest first; every place kept, the old one marked.
-    QVERIFY2(rows[0].startsWith(QStringLiteral("Sol Hub | ")) && rows[0].endsWith(QStringLiteral("seen 10 min ago | yes")),
-             qPrintable(rows[0]));
-    QVERIFY2(rows[1].startsWith(QStringLiteral("Vesta Station | ")) && rows[1].endsWith(QStringLiteral("seen 3 h ago | yes")),
+    QVERIFY2(
+        rows[0].startsWith(QStringLiteral("Sol Hub | ")) && rows[0].endsWith(QStringLiteral("seen 10 min ago | yes")),
+        qPrintable(rows[0]));
+    QVERIFY2(rows[1].startsWith(QStringLiteral("Vesta Station | ")) &&
+                 rows[1].endsWith(QStringLiteral("seen 3 h ago | yes")),
              qPrintable(rows[1]));
     QVERIFY2(rows[2].startsWith(QStringLiteral("Old Port | ")) &&
                  rows[2].endsWith(QStringLiteral("seen 40 d ago | left out, seen too long ago")),
@@ -167,9 +169,9 @@ class TestMarkets : public QObject {
     // The place the pilot is at is shown first; another's prices, each with its age.
     QCOMPARE(rowsOf(w.placePricesModel()).first(), QStringLiteral("Food Supplies | 150 cr | 0% | seen 10 min ago"));
     w.showPlace(1);
-    QCOMPARE(rowsOf(w.placePricesModel()), (QStringList{"Food Supplies | 100 cr | -10% | seen 3 h ago",
-                                                        "Gold Ore | 500 cr | +5% | seen 3 h ago",
-                                                        "Diamonds | not traded |  | seen 3 h ago"}));
+    QCOMPARE(rowsOf(w.placePricesModel()),
+             (QStringList{"Food Supplies | 100 cr | -10% | seen 3 h ago", "Gold Ore | 500 cr | +5% | seen 3 h ago",
+                          "Diamonds | not traded |  | seen 3 h ago"}));
   }
 
   void byCommodity() {
@@ -180,8 +182,9 @@ class TestMarkets : public QObject {
     QCOMPARE(w.commodityBox()->currentText(), QStringLiteral("Gold Ore"));
     QCOMPARE(rowsOf(w.commodityModel()),
              (QStringList{"Sol Hub | 420 cr | seen 10 min ago", "Vesta Station | 500 cr | seen 3 h ago"}));
-    QCOMPARE(w.findChild<QLabel*>(QStringLiteral("stMarketsRange"))->text(),
-             QStringLiteral("Lowest 420 cr at Sol Hub (seen 10 min ago); highest 500 cr at Vesta Station (seen 3 h ago)."));
+    QCOMPARE(
+        w.findChild<QLabel*>(QStringLiteral("stMarketsRange"))->text(),
+        QStringLiteral("Lowest 420 cr at Sol Hub (seen 10 min ago); highest 500 cr at Vesta Station (seen 3 h ago)."));
     const auto series = w.commodityChart()->series();
     QCOMPARE(series.size(), 1);
     QBarSet* set = static_cast<QHorizontalBarSeries*>(series.first())->barSets().first();
@@ -206,7 +209,8 @@ class TestMarkets : public QObject {
     QVERIFY(other != 0);
     MarketsWindow w(l.source());
     const QString first = rowsOf(w.buysModel()).value(0);
-    QVERIFY2(first.startsWith(QStringLiteral("Gold Ore | 420 cr | Sol Hub #%1 | 700 cr").arg(other)), qPrintable(first));
+    QVERIFY2(first.startsWith(QStringLiteral("Gold Ore | 420 cr | Sol Hub #%1 | 700 cr").arg(other)),
+             qPrintable(first));
     QVERIFY2(w.hereLabel()->text().startsWith(QStringLiteral("At Sol Hub #%1,").arg(l.situation.placeId)),
              qPrintable(w.hereLabel()->text()));
     QVERIFY(rowsOf(w.placesModel()).value(0).startsWith(QStringLiteral("Sol Hub #%1 | ").arg(other)));
@@ -274,7 +278,8 @@ class TestMarkets : public QObject {
     Tray t;
     std::vector<PollOutcome> seen;
     QObject::connect(&t.form->host(), &FeatureHost::polled, [&](const PollOutcome& o) { seen.push_back(o); });
-    const QString save = QString::fromStdString(t.form->core().fOptions.LegacyProfile) + QStringLiteral("/savedata.txt");
+    const QString save =
+        QString::fromStdString(t.form->core().fOptions.LegacyProfile) + QStringLiteral("/savedata.txt");
     QVERIFY(test::writeAll(save, test::SaveData().set(19, "Sol Hub").set(172, "GOLD/420/0").bytes()));
     t.form->tmrMainTimer();
     QCOMPARE(seen.size(), size_t(1));
