@@ -38,16 +38,6 @@ std::string environment(const char* name) {
   return v ? v : "";
 }
 
-// The tray program's data folder: $ORBITRA_DATA_DIR, else the per-user application data folder.
-std::filesystem::path defaultDataDir() {
-  if (const std::string d = environment("ORBITRA_DATA_DIR"); !d.empty()) return PathFromUtf8(d);
-#ifdef _WIN32
-  return PathFromUtf8(environment("APPDATA")) / "Orbitra";
-#else
-  if (const std::string d = environment("XDG_DATA_HOME"); !d.empty()) return PathFromUtf8(d) / "Orbitra";
-  return PathFromUtf8(environment("HOME")) / ".local" / "share" / "Orbitra";
-#endif
-}
 
 Json sessionJson(const ledger::SessionRow& s) {
   const auto perHour = s.netPerHour();
@@ -102,6 +92,16 @@ Json runJson(const ledger::SessionRow& s, const ledger::TradeRun& r) {
 
 }  // namespace
 
+std::filesystem::path DefaultDataDir() {
+  if (const std::string d = environment("ORBITRA_DATA_DIR"); !d.empty()) return PathFromUtf8(d);
+#ifdef _WIN32
+  return PathFromUtf8(environment("APPDATA")) / "Orbitra";
+#else
+  if (const std::string d = environment("XDG_DATA_HOME"); !d.empty()) return PathFromUtf8(d) / "Orbitra";
+  return PathFromUtf8(environment("HOME")) / ".local" / "share" / "Orbitra";
+#endif
+}
+
 int RunLedger(const std::vector<std::string>& args) {
   if (args.size() == 1 && (args[0] == "-h" || args[0] == "--help")) {
     std::cout << LedgerUsage
@@ -123,7 +123,7 @@ int RunLedger(const std::vector<std::string>& args) {
   const std::string& what = args[0];
   if (what != "sessions" && what != "trades" && what != "runs" && what != "summary")
     return usageError("unknown list " + what);
-  std::filesystem::path dataDir = defaultDataDir();
+  std::filesystem::path dataDir = DefaultDataDir();
   ledger::Filter filter;
   bool json = false, csv = false;
   for (size_t i = 1; i < args.size(); ++i) {

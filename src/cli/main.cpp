@@ -1,12 +1,16 @@
 // orbitra-cli: prints the game state from the export file as JSON, and the trading ledger.
 //   orbitra-cli state PATH    PATH: a savedata.txt or the pilot profile folder that holds it
 //   orbitra-cli ledger sessions|trades|runs|summary [--data-dir DIR] [--pilot NAME] [--since WHEN] [--csv|--json]
+//   orbitra-cli prices places|hold|here|commodity CODE [--data-dir DIR] [--pilot NAME] [--days N] [--csv|--json]
 // Exit codes: 0 read, 1 usage error, 2 file missing / unreadable / shorter than 192 lines,
 // 3 a value in the file is not the number its line must hold.
 
 #include "state/StateJson.h"
 #ifdef ORBITRA_HAVE_LEDGER
 #include "cli/LedgerCommand.h"
+#endif
+#ifdef ORBITRA_HAVE_PRICES
+#include "cli/PricesCommand.h"
 #endif
 #include "files/NativeFile.h"
 #include "gamedata/uGameData.h"
@@ -32,6 +36,8 @@ const char* const Usage =
     "Usage: orbitra-cli state PATH\n"
     "       orbitra-cli ledger sessions|trades|runs|summary [--data-dir DIR] [--pilot NAME] [--since WHEN]\n"
     "                          [--csv|--json]\n"
+    "       orbitra-cli prices places|hold|here|commodity CODE [--data-dir DIR] [--pilot NAME] [--days N]\n"
+    "                          [--csv|--json]\n"
     "       orbitra-cli --help | --version\n";
 
 const char* const Help =
@@ -43,6 +49,10 @@ const char* const Help =
     "  ledger sessions|trades|runs|summary\n"
     "               the trading ledger's sessions, trades or trade runs, oldest first, or its summary\n"
     "               (today, this week, the latest session), as CSV (or --json); see orbitra-cli ledger --help\n"
+    "  prices places|hold|here|commodity CODE\n"
+    "               the price book: every market seen, where to sell the hold, the best buys from the\n"
+    "               place the pilot was last at, one commodity over the places; as text, CSV or JSON;\n"
+    "               see orbitra-cli prices --help\n"
     "\n"
     "Options:\n"
     "  -h, --help     show this help\n"
@@ -134,6 +144,13 @@ int main(int argc, char** argv) {
     return orbitra::cli::RunLedger(std::vector<std::string>(args.begin() + 1, args.end()));
 #else
     return usageError("ledger: this build has no trading ledger (built without SQLite)");
+#endif
+  }
+  if (command == "prices") {
+#ifdef ORBITRA_HAVE_PRICES
+    return orbitra::cli::RunPrices(std::vector<std::string>(args.begin() + 1, args.end()));
+#else
+    return usageError("prices: this build has no price book (built without SQLite)");
 #endif
   }
   if (command.starts_with("-")) return usageError("unknown option " + command);

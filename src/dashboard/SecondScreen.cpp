@@ -145,6 +145,18 @@ nlohmann::ordered_json SecondScreen::screenState(const PollOutcome& outcome) {
   return state;
 }
 
+QByteArray SecondScreen::rowsJson() const {
+  nlohmann::ordered_json rows = nlohmann::ordered_json::array();
+  if (fLast) {
+    for (const FeatureRow& r : fLast->featureRows)
+      rows.push_back({{"group", r.group}, {"caption", r.caption}, {"text", r.text}});
+  }
+  // A place's name is the game's text, as long as a hand-edited file makes it.
+  nlohmann::ordered_json cut = nlohmann::ordered_json::array();
+  cutLongTexts(rows, std::string(), cut);
+  return QByteArray::fromStdString(rows.dump());
+}
+
 std::optional<QByteArray> SecondScreen::stateJson() const {
   if (!fLast) return std::nullopt;
   // The same call and the same layout as orbitra-cli's output, line end included.
@@ -202,6 +214,11 @@ void SecondScreen::pushNow() {
       block += eventBlock("state", QByteArray::fromStdString(state));
       fLastSentState = std::move(state);
     }
+    QByteArray rows = rowsJson();
+    if (rows != fLastSentRows) {
+      block += eventBlock("rows", rows);
+      fLastSentRows = std::move(rows);
+    }
     block += eventBlock("status", statusEvent());
   }
   block += fPendingAlerts;
@@ -221,7 +238,10 @@ QByteArray SecondScreen::statusEvent() const {
 
 QByteArray SecondScreen::greeting() const {
   QByteArray block;
-  if (fLast) block += eventBlock("state", QByteArray::fromStdString(screenState(*fLast).dump()));
+  if (fLast) {
+    block += eventBlock("state", QByteArray::fromStdString(screenState(*fLast).dump()));
+    block += eventBlock("rows", rowsJson());
+  }
   block += eventBlock("status", statusEvent());
   for (const QByteArray& alert : fRecentAlerts) block += alert;
   return block;
@@ -233,6 +253,7 @@ void SecondScreen::streamsChanged(int count) {
     fTick.stop();
     // A later stream starts from its greeting, so the next push sends the state again.
     fLastSentState.clear();
+    fLastSentRows.clear();
   }
 }
 

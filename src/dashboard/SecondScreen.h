@@ -51,6 +51,8 @@ class SecondScreen : public QObject {
   // texts over kMaxTextBytes: cut, and listed under "CutTexts".
   std::optional<QByteArray> stateJson() const;
   static nlohmann::ordered_json screenState(const PollOutcome& outcome);
+  // The features' rows of the last poll (the "rows" event): [{"group","caption","text"}, ...].
+  QByteArray rowsJson() const;
 
  public Q_SLOTS:
   void polled(const orbitra::PollOutcome& outcome);
@@ -77,6 +79,7 @@ class SecondScreen : public QObject {
   std::function<int64_t()> fCashGoal;
   std::optional<PollOutcome> fLast;
   std::string fLastSentState;
+  QByteArray fLastSentRows;
   QByteArray fPendingAlerts;
   std::deque<QByteArray> fRecentAlerts;  // event blocks, oldest first
   bool fPushQueued = false;

@@ -11,6 +11,7 @@
 #include <QMetaMethod>
 #include <QTimer>
 
+#include <algorithm>
 #include <utility>
 
 namespace orbitra {
@@ -59,6 +60,7 @@ bool Companion::Poll() {
     const QDateTime modified = QFileInfo(fromStdPath(path)).lastModified();
     if (modified.isValid()) outcome.fileModifiedMs = modified.toMSecsSinceEpoch();
     outcome.monotonicMs = fPlatform.monotonicMs();
+    outcome.featureRows = fFeatureRows;
     Q_EMIT polled(outcome);
   } else if (fresh) {
     fFeatureAlerts.clear();  // nobody listens: no outcome to list them in
@@ -95,6 +97,20 @@ void Companion::PollDisplay() {
 void Companion::ShowNotifier(const QString& title, const QString& text) {
   if (!fOptions.DoNotifiers) return;
   fPlatform.showBalloon(fTray, title, text, 750);
+}
+
+void Companion::publishRow(const QString& group, const QString& caption, const QString& text) {
+  const std::string g = group.toStdString();
+  const std::string c = caption.toStdString();
+  const auto it = std::find_if(fFeatureRows.begin(), fFeatureRows.end(),
+                               [&](const FeatureRow& r) { return r.group == g && r.caption == c; });
+  if (text.isEmpty()) {
+    if (it != fFeatureRows.end()) fFeatureRows.erase(it);
+  } else if (it != fFeatureRows.end()) {
+    it->text = text.toStdString();
+  } else {
+    fFeatureRows.push_back({g, c, text.toStdString()});
+  }
 }
 
 void Companion::raiseAlert(const QString& title, const QString& text, const QString& soundFile) {

@@ -102,6 +102,8 @@ class Companion : public QObject {
   // under way, so it never holds the poll up, and the alert in the next poll's outcome (an alert
   // raised while a poll's outcome is being handed out goes into the one after it).
   void raiseAlert(const QString& title, const QString& text, const QString& soundFile = QString());
+  // A feature's row for the second screen (see FeatureHost::publishRow), in every later outcome.
+  void publishRow(const QString& group, const QString& caption, const QString& text);
   // Asks for the backup list to be refreshed now; with look, the folder is listed even when no change
   // notice came (a backup or a restore changed it).
   void backupsChanged(bool look) { Q_EMIT backupListChanged(look); }
@@ -142,6 +144,7 @@ class Companion : public QObject {
   std::map<QString, QAction*> fActions;
   std::vector<AlertSound> fAlertsRaised;  // by the poll under way, for its outcome
   std::vector<FeatureAlert> fFeatureAlerts;  // raised by the features, for the next outcome
+  std::vector<FeatureRow> fFeatureRows;      // published by the features, as they stand
 };
 
 }  // namespace orbitra

@@ -60,6 +60,14 @@ class FeatureHost : public QObject {
   virtual void raiseAlert(const QString& title, const QString& text, const QString& soundFile = QString()) = 0;
   // The action goes to the end of the tray menu's "Tools" sub-menu, after the entries it has.
   virtual void addToolsEntry(QAction* action) = 0;
+  // The "Tools" entry a feature added with this object name, or nullptr: one feature's window can
+  // offer another's (a button) without either including the other.
+  virtual QAction* toolsEntry(const QString& objectName) const = 0;
+  // A row for the second screen, under the group's heading (the feature's name): the caption's row
+  // takes the new text, an empty text takes the row away. Every later poll's outcome carries the
+  // rows as they stand (PollOutcome::featureRows), so the second screen shows them and names no
+  // feature.
+  virtual void publishRow(const QString& group, const QString& caption, const QString& text) = 0;
   // Runs use on the feature's own section of the configuration file, in the store the program has
   // open (at start-up, the one the whole start reads through), else in the file itself, written
   // when use is done and something changed.

@@ -63,6 +63,21 @@ const char* const kMigrations[kSchemaVersion] = {
     "UPDATE events SET play_ms = COALESCE((SELECT MIN(s.play_ms, MAX(0, events.at_ms - s.start_ms)) FROM sessions s"
     " WHERE s.id = events.session_id), 0);"
     "CREATE INDEX trades_pilot_commodity ON trades(pilot, commodity);",
+    // 5: the price book: every place whose market the pilot saw (the six integers of its first
+    // sighting), each market observation (when the prices or the place changed; last_seen_ms moves
+    // while it stays the same) and its price lines by slot; a place keeps its latest observation.
+    "CREATE TABLE places(id INTEGER PRIMARY KEY, name TEXT NOT NULL, pos1 INTEGER NOT NULL, pos2 INTEGER NOT NULL,"
+    " pos3 INTEGER NOT NULL, pos4 INTEGER NOT NULL, pos5 INTEGER NOT NULL, pos6 INTEGER NOT NULL,"
+    " first_seen_ms INTEGER NOT NULL, last_seen_ms INTEGER NOT NULL, last_observation INTEGER NOT NULL DEFAULT 0);"
+    "CREATE INDEX places_name ON places(name);"
+    "CREATE TABLE market_observations(id INTEGER PRIMARY KEY, at_ms INTEGER NOT NULL, last_seen_ms INTEGER NOT NULL,"
+    " pilot TEXT NOT NULL, place_id INTEGER NOT NULL, place TEXT NOT NULL, pos1 INTEGER NOT NULL,"
+    " pos2 INTEGER NOT NULL, pos3 INTEGER NOT NULL, pos4 INTEGER NOT NULL, pos5 INTEGER NOT NULL,"
+    " pos6 INTEGER NOT NULL, cash INTEGER NOT NULL, cargo_bays INTEGER NOT NULL, hold TEXT NOT NULL);"
+    "CREATE INDEX market_observations_place ON market_observations(place_id, id);"
+    "CREATE INDEX market_observations_pilot ON market_observations(pilot, id);"
+    "CREATE TABLE market_prices(observation_id INTEGER NOT NULL, slot INTEGER NOT NULL, code TEXT NOT NULL,"
+    " price INTEGER NOT NULL, price_offset INTEGER NOT NULL, PRIMARY KEY(observation_id, slot)) WITHOUT ROWID;",
 };
 
 // A prepared statement, finalized when it goes.

@@ -17,7 +17,7 @@ struct sqlite3_stmt;
 
 namespace orbitra::ledger {
 
-inline constexpr int kSchemaVersion = 4;
+inline constexpr int kSchemaVersion = 5;
 inline constexpr const char* kLedgerFileName = "Ledger.sqlite";
 
 struct OpenReport {

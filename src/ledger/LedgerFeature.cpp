@@ -176,6 +176,8 @@ void LedgerFeature::showWindow() {
     fWindow->setAttribute(Qt::WA_DeleteOnClose);
     connect(this, &LedgerFeature::recorded, fWindow, &LedgerWindow::refresh);
   }
+  // The price book's window, when it is there: asked of the host, so neither room includes the other.
+  fWindow->setMarketsAction(fHost.toolsEntry(QStringLiteral("actToolsPriceBook")));
   fWindow->setDropped(fRecorder.dropped());
   showHold();
   fWindow->show();

@@ -14,6 +14,7 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
+#include <QAction>
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
@@ -114,6 +115,14 @@ LedgerWindow::LedgerWindow(ledger::LedgerDb& db, Platform& platform, QWidget* pa
   fPilot->setMinimumWidth(180);
   bar->addWidget(fPilot);
   bar->addStretch(1);
+  fMarkets = new QPushButton(QStringLiteral("Markets..."), this);
+  fMarkets->setObjectName(QStringLiteral("btnLedgerMarkets"));
+  fMarkets->setToolTip(QStringLiteral("Where to sell the hold, what to buy here: the prices seen at every market"));
+  fMarkets->hide();
+  connect(fMarkets, &QPushButton::clicked, this, [this] {
+    if (fMarketsAction) fMarketsAction->trigger();
+  });
+  bar->addWidget(fMarkets);
   auto* exportTradesButton = new QPushButton(QStringLiteral("Export Trades..."), this);
   exportTradesButton->setObjectName(QStringLiteral("btnLedgerExportTrades"));
   auto* exportSessionsButton = new QPushButton(QStringLiteral("Export Sessions..."), this);
@@ -385,6 +394,11 @@ void LedgerWindow::setHold(const QString& pilot, const std::vector<ledger::HoldL
                       cell(l.value ? ledgerMoney(*l.value) : QStringLiteral("\u2013"), true),
                       cell(l.unrealised ? ledgerMoney(*l.unrealised, true) : QStringLiteral("\u2013"), true)});
   }
+}
+
+void LedgerWindow::setMarketsAction(QAction* action) {
+  fMarketsAction = action;
+  fMarkets->setVisible(action != nullptr);
 }
 
 void LedgerWindow::setDropped(int64_t dropped) {

@@ -6,12 +6,15 @@
 #include "ledger/LedgerDb.h"
 #include "ledger/LedgerModels.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <optional>
 
 class QComboBox;
+class QAction;
 class QLabel;
+class QPushButton;
 class QStandardItemModel;
 class QTableView;
 class QTabWidget;
@@ -37,6 +40,10 @@ class LedgerWindow : public QWidget {
   // The trade runs of a session (the sessions list's selection; the latest one at first).
   void showRuns(const std::optional<ledger::SessionRow>& session);
   QLabel* droppedLabel() const { return fDropped; }
+  // The "Markets..." button triggers the action (the price book's window, found through the host);
+  // without one it is hidden.
+  void setMarketsAction(QAction* action);
+  QPushButton* marketsButton() const { return fMarkets; }
 
  public Q_SLOTS:
   // Reads the ledger again (a change was recorded, or the pilot filter changed).
@@ -72,6 +79,8 @@ class LedgerWindow : public QWidget {
   QLabel* fRunsSession = nullptr;
   QLabel* fHoldPilot = nullptr;
   QLabel* fDropped = nullptr;
+  QPushButton* fMarkets = nullptr;
+  QPointer<QAction> fMarketsAction;
 };
 
 }  // namespace orbitra

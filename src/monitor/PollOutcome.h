@@ -20,6 +20,15 @@ struct FeatureAlert {
   bool operator==(const FeatureAlert&) const = default;
 };
 
+// A row a feature of our own publishes for the second screen (FeatureHost::publishRow): a group
+// (the feature's name, the card it shows under), the row's caption and its text, as it stands now.
+struct FeatureRow {
+  std::string group;
+  std::string caption;
+  std::string text;
+  bool operator==(const FeatureRow&) const = default;
+};
+
 struct PollOutcome {
   rData data;                // the game state this poll derived
   std::string savedataPath;  // the export file it read
@@ -34,6 +43,9 @@ struct PollOutcome {
   // The platform's monotonic clock at the poll: durations and order survive a wall clock set back
   // or forward. 0 when unknown.
   int64_t monotonicMs = 0;
+  // The rows the features have published, as they stand, in the order first published; a row
+  // published in a `polled` handler is in the next outcome.
+  std::vector<FeatureRow> featureRows{};
 };
 
 }  // namespace orbitra

@@ -12,6 +12,8 @@
 #include "ledger/LedgerFeature.h"
 #include "news/uDLGNewsViewer.h"
 #include "platform/SettingsPaths.h"
+#include "prices/MarketsHookup.h"
+#include "prices/PriceBook.h"
 #include "platform/Termination.h"
 #include "resources/ImageLists.h"
 #include "widgets/uSplash.h"
@@ -351,6 +353,10 @@ void TfrmMain::FormCreate() {
     SetSecondScreenLedger(fSecondScreen, [ledger]() -> std::optional<QByteArray> {
       return ledger ? ledger->summaryJson() : std::nullopt;
     });
+    // The price book shares the ledger's database, which the ledger has opened (and mended) first.
+    auto* priceBook = new PriceBook(*fHost);
+    // Its Markets window, settings page and second-screen rows.
+    StartMarkets(*priceBook, *fHost);
   }
   AddDesktopPage(*fHost);
   // The timers start only now that everything they touch is set up.

@@ -49,6 +49,8 @@ class MainFeatureHost final : public FeatureHost {
   void showBalloon(const QString& title, const QString& text, int ms) override;
   void raiseAlert(const QString& title, const QString& text, const QString& soundFile) override;
   void addToolsEntry(QAction* action) override;
+  QAction* toolsEntry(const QString& objectName) const override;
+  void publishRow(const QString& group, const QString& caption, const QString& text) override;
   void addSettingsPage(FeaturePage page) override;
   void useSettings(const std::string& section, const std::function<void(FeatureSettings&)>& use) override;
   // The store start-up reads the configuration through, while it is open (null: none).

@@ -41,6 +41,16 @@ void MainFeatureHost::addToolsEntry(QAction* action) {
   fForm.toolsMenu()->addAction(action);
 }
 
+QAction* MainFeatureHost::toolsEntry(const QString& objectName) const {
+  for (QAction* action : fForm.toolsMenu()->actions())
+    if (action->objectName() == objectName) return action;
+  return nullptr;
+}
+
+void MainFeatureHost::publishRow(const QString& group, const QString& caption, const QString& text) {
+  fForm.core().publishRow(group, caption, text);
+}
+
 void MainFeatureHost::addSettingsPage(FeaturePage page) { fPages.push_back(std::move(page)); }
 
 void MainFeatureHost::useSettings(const std::string& section, const std::function<void(FeatureSettings&)>& use) {

@@ -275,6 +275,36 @@ class TestDashboard : public QObject {
     QVERIFY(!c.received.contains("/home/pilot"));
   }
 
+  void featureRows() {
+    // The rows the features publish reach the page as their own event, only when they change, in a
+    // new page's greeting too, and leave /api/state as orbitra-cli prints it.
+    start();
+    Client c(port());
+    c.send(get("/api/events", ours()));
+    QVERIFY(c.waitFor("event: status"));
+    PollOutcome outcome = outcomeOf(dataPath("savedata.txt").toStdString());
+    outcome.featureRows = {{"Price Book", "Best buy here", "Gold, sell at Vesta, +120 cr/u"}};
+    c.received.clear();
+    fScreen->polled(outcome);
+    QVERIFY(c.waitFor("event: rows"));
+    QVERIFY(c.received.contains(
+        "event: rows\ndata: [{\"group\":\"Price Book\",\"caption\":\"Best buy here\",\"text\":\"Gold, sell at "
+        "Vesta, +120 cr/u\"}]\n\n"));
+    QVERIFY(!request(port(), get("/api/state", ours())).body.contains("Best buy here"));
+    c.received.clear();
+    fScreen->polled(outcome);
+    fScreen->backupMade(QStringLiteral("/b/ProfileBU_Pilot1.zip"));
+    QVERIFY(c.waitFor("event: alert"));
+    QVERIFY(!c.received.contains("event: rows"));
+    Client later(port());
+    later.send(get("/api/events", ours()));
+    QVERIFY(later.waitFor("Vesta"));
+    outcome.featureRows.clear();
+    c.received.clear();
+    fScreen->polled(outcome);
+    QVERIFY(c.waitFor("event: rows\ndata: []\n\n"));
+  }
+
   void stateIsTheCliOutput() {
     // The same export file through orbitra-cli and through the server: the same bytes.
     const QString path = dataPath("savedata.txt");

@@ -111,7 +111,7 @@ e2e_note "the game stopped: $(basename "$flight"), unzip -t accepts it"
 # --- SIGTERM saves the history and CurrentPilot --------------------------------------------------
 e2e_alive "$first" || e2e_fail "Orbitra ended on its own"
 e2e_stop_orbitra "$first"
-[ "$(sqlite3 "$ledger" "PRAGMA user_version")" = 4 ] || e2e_fail "the ledger has no schema version"
+[ "$(sqlite3 "$ledger" "PRAGMA user_version")" = 5 ] || e2e_fail "the ledger has no schema version"
 buys=$(sqlite3 "$ledger" "SELECT COUNT(*) FROM trades WHERE kind = 'buy' AND pilot = 'Kestrel Vance' AND value > 0")
 sells=$(sqlite3 "$ledger" "SELECT COUNT(*) FROM trades WHERE kind = 'sell' AND place LIKE 'Sector %'")
 bounties=$(sqlite3 "$ledger" "SELECT COUNT(*) FROM events WHERE kind = 'income' AND cash_after - cash_before = 3500")
@@ -121,6 +121,12 @@ bounties=$(sqlite3 "$ledger" "SELECT COUNT(*) FROM events WHERE kind = 'income' 
 [ "$(sqlite3 "$ledger" "SELECT closed FROM sessions ORDER BY id DESC LIMIT 1")" = 1 ] ||
   e2e_fail "the session did not end with Orbitra"
 e2e_note "ledger: $buys purchases, $sells sales, $bounties bounties, the session ended with Orbitra"
+# The price book saw the markets of the places the pilot sold at, each with its 18 price lines.
+places=$(sqlite3 "$ledger" "SELECT COUNT(*) FROM places WHERE name LIKE 'Sector %'")
+lines=$(sqlite3 "$ledger" "SELECT COUNT(*) FROM market_prices WHERE observation_id = (SELECT MAX(id) FROM market_observations)")
+[ "$places" -ge 2 ] || e2e_fail "the price book holds $places places of the simulator's (two at least: a sale is made at the next)"
+[ "$lines" = 18 ] || e2e_fail "the price book's latest market has $lines price lines, not 18"
+e2e_note "price book: $places places"
 [ "$(e2e_ini "$cfg" Options CurrentPilot)" = 1 ] || e2e_fail "CurrentPilot was not kept at 1 after SIGTERM"
 [ "$(e2e_ini "$cfg" Options UpdateSpeed)" = 500 ] || e2e_fail "UpdateSpeed was lost"
 history=()

@@ -2,8 +2,8 @@
 # tests/e2e/test_secondscreen.sh ORBITRA GAMESIM CLI
 # The second screen as a player sees it: the real Orbitra with the server on, the game simulator,
 # and the page in headless Chromium. Checked from the rendered page: the cash shown follows the
-# simulator's file, the page says when the game stops writing, and /api/state is what orbitra-cli
-# prints for the same file.
+# simulator's file, the price book's rows are shown, the page says when the game stops writing, and
+# /api/state is what orbitra-cli prints for the same file.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 # shellcheck source=../../tools/e2e-session.sh
@@ -68,6 +68,19 @@ while read -r value; do
   grep -qx "$value" "$E2E_WORK/file-cash.txt" || e2e_fail "the page showed cash $value, which the file never held"
 done <"$E2E_WORK/shown-cash.txt"
 e2e_note "the page followed the file: $shown cash values, each one the file held"
+
+# --- the price book's rows: what the tools publish through the host ---------------------------------
+# The simulator flies between its markets: the page shows a best sale for the hold and a best buy
+# here, each a text of its own.
+rows_js="[...document.getElementById('featureCard').children].map(e => e.tagName === 'H2' ? '# ' + e.textContent"
+rows_js+=" : e.dataset.caption + ': ' + e.lastChild.textContent).join('\\n')"
+rows=$("${browser[@]}" "$url" eval "$rows_js" \
+  --wait-for "document.querySelectorAll('#featureCard .row').length === 2" \
+  | "$E2E_PYTHON" -c 'import json, sys; print(json.loads(sys.stdin.read()))') || e2e_fail "the page shows no price book rows"
+[ "$(sed -n 1p <<<"$rows")" = "# Price Book" ] || e2e_fail "the rows are not under the price book's heading: $rows"
+grep -q '^Best sale for your hold: .' <<<"$rows" || e2e_fail "no \"Best sale for your hold\" row: $rows"
+grep -q '^Best buy here: .' <<<"$rows" || e2e_fail "no \"Best buy here\" row: $rows"
+e2e_note "the page shows the price book's rows: $(tr '\n' ';' <<<"$rows")"
 
 # --- the game stops: the page shows the last cash and says so -------------------------------------
 kill -STOP "$E2E_GAMESIM_PID"

@@ -91,10 +91,12 @@ class TestLedgerGui : public QObject {
       if (auto* m = qobject_cast<QMenu*>(o)) tools = m;
     QVERIFY(tools);
     const QList<QAction*> entries = tools->actions();
-    QCOMPARE(entries.size(), 2);
+    // The price book's entry follows the ledger's.
+    QCOMPARE(entries.size(), 3);
     QCOMPARE(entries[0], restore);
     QCOMPARE(entries[1]->text(), QStringLiteral("Trading Ledger"));
     QCOMPARE(entries[1], f.ledger()->action());
+    QCOMPARE(entries[2]->text(), QStringLiteral("Price Book"));
   }
 
   // The poll itself leaves the disk alone: what it saw is written once it is over.
@@ -118,7 +120,6 @@ class TestLedgerGui : public QObject {
     // -shm file stays.
     f.host->end();
     QCoreApplication::sendPostedEvents();
-    f.ledger()->finish();
     QVERIFY(!db.isOpen());
     QVERIFY(!QFile::exists(f.ledgerFile() + QStringLiteral("-wal")));
     QVERIFY(!QFile::exists(f.ledgerFile() + QStringLiteral("-shm")));
@@ -222,7 +223,12 @@ class TestLedgerGui : public QObject {
     QCoreApplication::processEvents();
     f.poll(game(9000, {"FOOD - 10"}));
     QCoreApplication::processEvents();
-    QCOMPARE(f.platform.balloons.size(), 1);
+    // The price book, in the same file, says so for its markets.
+    const auto ledgerBalloons = [&f] {
+      return std::count_if(f.platform.balloons.begin(), f.platform.balloons.end(),
+                           [](const auto& b) { return b.title == QStringLiteral("Trading Ledger"); });
+    };
+    QCOMPARE(ledgerBalloons(), 1);
     QVERIFY(f.platform.balloons[0].text.contains(QStringLiteral("cannot be written")));
     QCOMPARE(f.ledger()->db().countTrades(ledger::Filter{}), 0);
     sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
@@ -230,7 +236,7 @@ class TestLedgerGui : public QObject {
     f.poll(game(9000, {"FOOD - 10"}));
     QCoreApplication::processEvents();
     QCOMPARE(f.ledger()->db().countTrades(ledger::Filter{}), 1);
-    QCOMPARE(f.platform.balloons.size(), 1);
+    QCOMPARE(ledgerBalloons(), 1);
   }
 
   void damagedLedgerSetAsideAtStart() {

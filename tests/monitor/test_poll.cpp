@@ -20,6 +20,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -386,6 +387,34 @@ class TestPoll : public QObject {
     f.poll(SaveData().cash(42));
     QCOMPARE(seen.size(), size_t(3));
     QCOMPARE(seen[2].data.Player.Cash, int64_t(42));
+  }
+
+  // A feature's rows through the host: every later outcome carries them as they stand, a new text
+  // takes its caption's place, an empty one takes the row away; a feature's Tools entry is found by
+  // its name.
+  void featureRowsThroughTheHost() {
+    Fixture f;
+    std::vector<PollOutcome> seen;
+    FeatureHost& host = f.form->host();
+    QObject::connect(&host, &FeatureHost::polled, [&](const PollOutcome& o) { seen.push_back(o); });
+    host.publishRow(QStringLiteral("Price Book"), QStringLiteral("Best buy here"), QStringLiteral("Gold"));
+    host.publishRow(QStringLiteral("Price Book"), QStringLiteral("Best sale"), QStringLiteral("Ore"));
+    f.poll(SaveData());
+    f.poll(SaveData().cash(7));
+    host.publishRow(QStringLiteral("Price Book"), QStringLiteral("Best buy here"), QStringLiteral("Silver"));
+    host.publishRow(QStringLiteral("Price Book"), QStringLiteral("Best sale"), QString());
+    f.poll(SaveData().cash(8));
+    QCOMPARE(seen.size(), size_t(3));
+    const std::vector<FeatureRow> both{{"Price Book", "Best buy here", "Gold"}, {"Price Book", "Best sale", "Ore"}};
+    QCOMPARE(seen[0].featureRows, both);
+    QCOMPARE(seen[1].featureRows, both);
+    QCOMPARE(seen[2].featureRows, (std::vector<FeatureRow>{{"Price Book", "Best buy here", "Silver"}}));
+
+    auto* entry = new QAction(QStringLiteral("Fuel Log"), &host);
+    entry->setObjectName(QStringLiteral("actToolsFuelLog"));
+    host.addToolsEntry(entry);
+    QCOMPARE(host.toolsEntry(QStringLiteral("actToolsFuelLog")), entry);
+    QCOMPARE(host.toolsEntry(QStringLiteral("actToolsNone")), nullptr);
   }
 
   // A feature's alert through the host: its balloon at once, its sound after the poll (never inside

@@ -416,7 +416,7 @@ private Q_SLOTS:
         "actMainNewsViewer", "-",
         "Backups [6]", "  actBackupPerodic", "  actBackupDaily", "  -", "  actBackupProfile", "  -",
         "  actBackupQuests", "  -", "  actBackupViewDir",
-        "Tools [36]", "  actToolsRestoreConfig", "  actToolsTradingLedger", "-",
+        "Tools [36]", "  actToolsRestoreConfig", "  actToolsTradingLedger", "  actToolsPriceBook", "-",
         "Help Documents [30]", "  actHelpContents", "  -", "  actHelpCustomization", "  actHelpStrat", "  -",
         "  actHelpReadme",
         "-", "actHelpAbout", "-", "actApplicationSettings", "-", "actApplicationExit"};

@@ -39,6 +39,14 @@ class TestHost : public FeatureHost {
     fCore.raiseAlert(title, text, soundFile);
   }
   void addToolsEntry(QAction* action) override { fTools.addAction(action); }
+  QAction* toolsEntry(const QString& objectName) const override {
+    for (QAction* action : fTools.actions())
+      if (action->objectName() == objectName) return action;
+    return nullptr;
+  }
+  void publishRow(const QString& group, const QString& caption, const QString& text) override {
+    fCore.publishRow(group, caption, text);
+  }
   void useSettings(const std::string& section, const std::function<void(FeatureSettings&)>& use) override {
     TBigIniFile ini(fCore.fOptions.ConfigFile);
     FeatureSettings settings(ini, section);

@@ -14,12 +14,15 @@
 #include "ledger/LedgerFeature.h"
 #include "ledger/LedgerWindow.h"
 #include "news/uDLGNewsViewer.h"
+#include "prices/MarketsHookup.h"
+#include "prices/MarketsWindow.h"
 #include "platform/StartArguments.h"
 #include "shell/uDLGOptions.h"
 #include "shell/uMain.h"
 #include "window/uOrbitra.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QHeaderView>
@@ -269,6 +272,25 @@ class TestReadability : public QObject {
       LedgerWindow* window = ledger->window();
       QVERIFY(window && QTest::qWaitForWindowExposed(window));
       failures << unreadableOnEveryPage(window, QStringLiteral("ledger"), true);
+      window->close();
+    });
+    verifyReadable(failures);
+  }
+
+  void marketsWindow_data() { everyStyle(); }
+  void marketsWindow() {
+    QFETCH(QString, style);
+    QStringList failures;
+    withStyle(style, [&] {
+      Fixture f;
+      QAction* entry = f.form->host().toolsEntry(QStringLiteral("actToolsPriceBook"));
+      QVERIFY(entry);
+      entry->trigger();
+      auto* markets = f.form->findChild<MarketsHookup*>(QStringLiteral("marketsHookup"));
+      QVERIFY(markets);
+      MarketsWindow* window = markets->window();
+      QVERIFY(window && QTest::qWaitForWindowExposed(window));
+      failures << unreadableOnEveryPage(window, QStringLiteral("markets"), true);
       window->close();
     });
     verifyReadable(failures);

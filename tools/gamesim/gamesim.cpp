@@ -3,7 +3,8 @@
 // pilotnames.sw, a flight log that grows as things happen, ten ship templates, key maps and quest
 // files) and changes the pilot's situation as it goes: cash rises and falls, the hold fills up bay
 // by bay until it is full, then is flown to the next station and sold off there, a bounty comes in
-// and repairs are paid now and then, prices drift. Some polls hold two things at once, as the game's
+// and repairs are paid now and then, prices drift. Its four places each have a market of their own
+// (what is cheap at one sells dearer at another), whose prices move every half minute. Some polls hold two things at once, as the game's
 // file does: a purchase with repairs paid, a sale with a bounty; now and then cargo is jettisoned,
 // and every third voyage is a long flight (11 minutes of game time) with the file still rewritten.
 //
@@ -120,8 +121,10 @@ std::string savedata(const Pilot& p) {
   l[2] = withThousands(p.cash);
   for (int i = 0; i < 10; ++i)
     l[3 + i] = p.bays[i].code.empty() ? "" : p.bays[i].code + " - " + std::to_string(p.bays[i].count);
-  const int pos[6] = {-12, 4, 37, 55120, -1830, 90412};
-  for (int i = 0; i < 6; ++i) l[13 + i] = std::to_string(pos[i] + p.tick);
+  // Each place has its own spot; the pilot moves about it a little.
+  const int pos[6] = {-12 + 40 * p.place, 4 - 15 * p.place, 37 + 22 * p.place,
+                      55120 - 20000 * p.place, -1830 + 7000 * p.place, 90412 - 30000 * p.place};
+  for (int i = 0; i < 6; ++i) l[13 + i] = std::to_string(pos[i] + p.tick % 7);
   l[19] = std::string("Sector ") + kSectors[p.place];
   const std::string none = "none", dash = "-", number = "1.5";
   std::fill(l.begin() + 29, l.begin() + 39, none);
@@ -234,14 +237,28 @@ bool writeProfile(const fs::path& dir) {
   return ok;
 }
 
+// Each place's market: its own lean on each commodity, in percent (-30 to 30), so what is cheap at
+// one place sells dearer at another.
+int placeLean(int place, int commodity) { return (commodity * 37 + place * 53) % 61 - 30; }
+
+// The prices the market shows, from the drift and the place.
+void setPrices(Pilot& p) {
+  for (int i = 0; i < 18; ++i)
+    p.prices[i] = std::max(1, kBasePrices[i] * (100 + p.offsets[i] + placeLean(p.place, i)) / 100);
+}
+
+// How often, in game seconds, a market's prices move.
+constexpr int kMarketTicks = 30;
+
 // One game second. Returns the news line it made, if any.
 std::optional<std::string> step(Pilot& p, std::mt19937& rng) {
   ++p.tick;
   for (int i = 0; i < 18; ++i) {
     std::uniform_int_distribution<int> drift(-2, 2);
     p.offsets[i] = std::max(-40, std::min(40, p.offsets[i] + drift(rng)));
-    p.prices[i] = std::max(1, kBasePrices[i] * (100 + p.offsets[i]) / 100);
   }
+  // A market keeps its prices for a while: an unchanged market is rewritten many times.
+  if (p.tick % kMarketTicks == 0) setPrices(p);
   const std::string when = cat("(", gameTime(p.tick), ")");
   const std::string where = cat("(", kSectors[p.place], ")");
   // Fill the hold one purchase at a time, topping up a part-filled bay before opening the next;
@@ -263,6 +280,7 @@ std::optional<std::string> step(Pilot& p, std::mt19937& rng) {
       p.longHaul = false;
       ++p.voyages;
       p.place = (p.place + 1) % 4;
+      setPrices(p);
       p.arrived = true;
       return cat("[EVENT] ", when, " <Docked at ", kStations[p.place], "> (", kSectors[p.place], ")");
     }
@@ -400,10 +418,8 @@ int main(int argc, char** argv) {
 
   Pilot p;
   std::mt19937 rng(seed);
-  for (int i = 0; i < 18; ++i) {
-    p.offsets[i] = 0;
-    p.prices[i] = kBasePrices[i];
-  }
+  for (int i = 0; i < 18; ++i) p.offsets[i] = 0;
+  setPrices(p);
   p.bays[0] = Bay{"FOOD", 25};
   p.bays[1] = Bay{"DIAM", 12};
   const auto start = std::chrono::steady_clock::now();

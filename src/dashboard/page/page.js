@@ -142,6 +142,25 @@
     }
   }
 
+  // The rows Orbitra's tools publish (a price book's advice, say): a heading per tool, in the
+  // order they came, each row its caption and text.
+  function drawRows(rows) {
+    const card = $('featureCard');
+    card.replaceChildren();
+    card.hidden = !rows.length;
+    let group = null;
+    for (const r of rows) {
+      if (r.group !== group) {
+        group = r.group;
+        card.append(el('h2', '', group));
+      }
+      const row = el('div', 'row feature');
+      row.dataset.caption = r.caption;
+      row.append(el('span', '', r.caption), el('b', '', r.text));
+      card.append(row);
+    }
+  }
+
   function money(n) {
     return (n < 0 ? '\u2212' : '') + number(Math.abs(Math.round(n)));
   }
@@ -191,6 +210,7 @@
       judge();
     });
     source.addEventListener('state', (e) => { lastHeard = Date.now(); drawState(JSON.parse(e.data)); });
+    source.addEventListener('rows', (e) => { lastHeard = Date.now(); drawRows(JSON.parse(e.data)); });
     source.addEventListener('status', (e) => {
       lastHeard = Date.now();
       status = JSON.parse(e.data);
