@@ -71,6 +71,10 @@ void MarketsHookup::update() {
   if (fWindow && fWindow->isVisible()) fWindow->refresh();
 }
 
-MarketsHookup* StartMarkets(PriceBook& book, FeatureHost& host) { return new MarketsHookup(book, host); }
+PriceBook* StartPriceBook(FeatureHost& host) {
+  auto* book = new PriceBook(host);
+  new MarketsHookup(*book, host);
+  return book;
+}
 
 }  // namespace orbitra

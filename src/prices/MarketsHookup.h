@@ -36,7 +36,8 @@ class MarketsHookup : public QObject {
   bool fQueued = false;
 };
 
-// Made once, right after the price book.
-MarketsHookup* StartMarkets(PriceBook& book, FeatureHost& host);
+// The price book and what the player sees of it (its Markets window, settings page and second-screen
+// rows), made once, after the ledger, whose database it shares.
+PriceBook* StartPriceBook(FeatureHost& host);
 
 }  // namespace orbitra

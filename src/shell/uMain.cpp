@@ -13,7 +13,6 @@
 #include "news/uDLGNewsViewer.h"
 #include "platform/SettingsPaths.h"
 #include "prices/MarketsHookup.h"
-#include "prices/PriceBook.h"
 #include "platform/Termination.h"
 #include "resources/ImageLists.h"
 #include "widgets/uSplash.h"
@@ -354,9 +353,7 @@ void TfrmMain::FormCreate() {
       return ledger ? ledger->summaryJson() : std::nullopt;
     });
     // The price book shares the ledger's database, which the ledger has opened (and mended) first.
-    auto* priceBook = new PriceBook(*fHost);
-    // Its Markets window, settings page and second-screen rows.
-    StartMarkets(*priceBook, *fHost);
+    StartPriceBook(*fHost);
   }
   AddDesktopPage(*fHost);
   // The timers start only now that everything they touch is set up.
