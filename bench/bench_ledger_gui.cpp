@@ -3,7 +3,7 @@
 // window opened and drawn on a year of play (1,000,000 changes). Run offscreen:
 //   QT_QPA_PLATFORM=offscreen build/bench/bench/bench_ledger_gui
 
-#include "FakePlatform.h"
+#include "AlternatingTray.h"
 #include "GuiBenchMain.h"
 #include "LedgerGenerator.h"
 #include "ledger/LedgerFeature.h"
@@ -27,59 +27,23 @@ using namespace orbitra;
 
 namespace {
 
-// A tray form polling two profile folders in turn whose export files differ in the cash and the
-// hold: every poll sees a purchase or a sale.
-struct Setup {
-  QTemporaryDir dir;
-  test::FakePlatform platform;
-  std::unique_ptr<TfrmMain> form;
-  std::string profiles[2];
-
-  Setup() {
-    platform.clock = QDateTime::currentDateTimeUtc();
-    QFile in(QStringLiteral(ORBITRA_TEST_DATA_DIR "/savedata.txt"));
-    if (!in.open(QIODevice::ReadOnly)) qFatal("no fixture");
-    QList<QByteArray> lines = in.readAll().split('\n');
-    for (int i = 0; i < 2; ++i) {
-      const QString profile = dir.filePath(QStringLiteral("profile%1").arg(i));
-      QDir().mkpath(profile);
-      lines[2] = i == 0 ? "1000000\r" : "998200\r";
-      lines[3] = i == 0 ? "\r" : "FOOD - 10\r";
-      QFile f(profile + QStringLiteral("/savedata.txt"));
-      const QByteArray bytes = lines.join('\n');
-      if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) qFatal("cannot write");
-      profiles[i] = toStdPath(profile) + "/";
-    }
-    form = std::make_unique<TfrmMain>(platform, dir.filePath(QStringLiteral("data")));
-    form->FormCreate();
-    for (QTimer* t : {form->tmrMain(), form->tmrUpdate(), form->tmrDailyEvents(), form->tmrUpdateBUList()}) t->stop();
-    form->core().fOptions.LegacyProfile = profiles[0];
-    form->tmrMainTimer();
-    QCoreApplication::processEvents();
-  }
+// Export files that differ in the cash and the hold: every poll sees a purchase or a sale.
+struct Setup : bench::AlternatingTray {
+  Setup()
+      : AlternatingTray([](QList<QByteArray>& lines, int i) {
+          lines[2] = i == 0 ? "1000000\r" : "998200\r";
+          lines[3] = i == 0 ? "\r" : "FOOD - 10\r";
+        }) {}
   LedgerFeature* ledger() const { return form->findChild<LedgerFeature*>(QStringLiteral("ledgerFeature")); }
 };
 
 LazyFixture<Setup> setup;
 
-// Polls that each see a change, with the ledger listening or not. The ledger's writes wait for the
-// event loop, which runs outside the timing.
+// Polls that each see a change, with the ledger listening or not.
 void pollChanging(benchmark::State& state, bool withLedger) {
   Setup& s = setup();
   if (!withLedger) QObject::disconnect(&s.form->host(), &FeatureHost::polled, s.ledger(), nullptr);
-  int64_t n = 0;
-  for (auto _ : state) {
-    s.form->core().fOptions.LegacyProfile = s.profiles[++n % 2];
-    s.platform.clock = s.platform.clock.addSecs(1);
-    s.form->tmrMainTimer();
-    if (n % 256 == 0) {
-      state.PauseTiming();
-      QCoreApplication::processEvents();
-      s.form->frmOrbitra()->earningsPage()->lvCashLog()->clear();
-      state.ResumeTiming();
-    }
-  }
-  QCoreApplication::processEvents();
+  s.pollAlternating(state);
   if (!withLedger) QObject::connect(&s.form->host(), &FeatureHost::polled, s.ledger(), &LedgerFeature::polled);
 }
 void BM_PollChangingWithLedger(benchmark::State& state) { pollChanging(state, true); }

@@ -3,7 +3,7 @@
 // book's writes wait for the event loop, which runs outside the timing. Run offscreen:
 //   QT_QPA_PLATFORM=offscreen build/bench/bench/bench_prices_gui
 
-#include "FakePlatform.h"
+#include "AlternatingTray.h"
 #include "GuiBenchMain.h"
 #include "platform/SettingsPaths.h"
 #include "prices/PriceBook.h"
@@ -23,34 +23,12 @@ using namespace orbitra;
 
 namespace {
 
-struct Setup {
-  QTemporaryDir dir;
-  test::FakePlatform platform;
-  std::unique_ptr<TfrmMain> form;
-  std::string profiles[2];
-
-  Setup() {
-    platform.clock = QDateTime::currentDateTimeUtc();
-    QFile in(QStringLiteral(ORBITRA_TEST_DATA_DIR "/savedata.txt"));
-    if (!in.open(QIODevice::ReadOnly)) qFatal("no fixture");
-    QList<QByteArray> lines = in.readAll().split('\n');
-    for (int i = 0; i < 2; ++i) {
-      const QString profile = dir.filePath(QStringLiteral("profile%1").arg(i));
-      QDir().mkpath(profile);
-      lines[19] = i == 0 ? "Sol Station\r" : "Vega Outpost\r";
-      lines[172] = i == 0 ? "FOOD/98/-4\r" : "FOOD/131/9\r";
-      QFile f(profile + QStringLiteral("/savedata.txt"));
-      const QByteArray bytes = lines.join('\n');
-      if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) qFatal("cannot write");
-      profiles[i] = toStdPath(profile) + "/";
-    }
-    form = std::make_unique<TfrmMain>(platform, dir.filePath(QStringLiteral("data")));
-    form->FormCreate();
-    for (QTimer* t : {form->tmrMain(), form->tmrUpdate(), form->tmrDailyEvents(), form->tmrUpdateBUList()}) t->stop();
-    form->core().fOptions.LegacyProfile = profiles[0];
-    form->tmrMainTimer();
-    QCoreApplication::processEvents();
-  }
+struct Setup : bench::AlternatingTray {
+  Setup()
+      : AlternatingTray([](QList<QByteArray>& lines, int i) {
+          lines[19] = i == 0 ? "Sol Station\r" : "Vega Outpost\r";
+          lines[172] = i == 0 ? "FOOD/98/-4\r" : "FOOD/131/9\r";
+        }) {}
   PriceBook* book() const { return form->findChild<PriceBook*>(QStringLiteral("priceBook")); }
 };
 
@@ -59,19 +37,7 @@ LazyFixture<Setup> setup;
 void pollMoving(benchmark::State& state, bool withBook) {
   Setup& s = setup();
   if (!withBook) QObject::disconnect(&s.form->host(), &FeatureHost::polled, s.book(), nullptr);
-  int64_t n = 0;
-  for (auto _ : state) {
-    s.form->core().fOptions.LegacyProfile = s.profiles[++n % 2];
-    s.platform.clock = s.platform.clock.addSecs(1);
-    s.form->tmrMainTimer();
-    if (n % 256 == 0) {
-      state.PauseTiming();
-      QCoreApplication::processEvents();
-      s.form->frmOrbitra()->earningsPage()->lvCashLog()->clear();
-      state.ResumeTiming();
-    }
-  }
-  QCoreApplication::processEvents();
+  s.pollAlternating(state);
   if (!withBook) QObject::connect(&s.form->host(), &FeatureHost::polled, s.book(), &PriceBook::polled);
 }
 void BM_PollMovingWithPriceBook(benchmark::State& state) { pollMoving(state, true); }

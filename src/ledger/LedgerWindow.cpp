@@ -65,7 +65,18 @@ QChartView* makeChartView(QChart* chart, const char* name, QWidget* parent) {
   return view;
 }
 
-QTableView* makeView(QAbstractItemModel* model, const char* name, QWidget* parent) {
+
+// "Today: profit +2,000 cr (+8,000 cr/h), net +4,000 cr": profit (sales over their cost, less
+// cargo lost) and the cash net are two figures; a rate over less than ten minutes of play is "–".
+QString summaryText(const QString& caption, int64_t profit, std::optional<double> perHour, int64_t net) {
+  const QString rate = perHour ? ledgerMoney(std::llround(*perHour), true) : QStringLiteral("\u2013 cr");
+  return caption + QStringLiteral(": profit ") + ledgerMoney(profit, true) + QStringLiteral(" (") + rate +
+         QStringLiteral("/h), net ") + ledgerMoney(net, true);
+}
+
+}  // namespace
+
+QTableView* makeLedgerTableView(QAbstractItemModel* model, const char* name, QWidget* parent, int columnWidth) {
   auto* view = new QTableView(parent);
   view->setObjectName(QString::fromLatin1(name));
   view->setModel(model);
@@ -77,20 +88,10 @@ QTableView* makeView(QAbstractItemModel* model, const char* name, QWidget* paren
   view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   view->verticalHeader()->setDefaultSectionSize(22);
   view->horizontalHeader()->setStretchLastSection(true);
-  view->horizontalHeader()->setDefaultSectionSize(96);
+  view->horizontalHeader()->setDefaultSectionSize(columnWidth);
   view->setIconSize(QSize(18, 18));
   return view;
 }
-
-// "Today: profit +2,000 cr (+8,000 cr/h), net +4,000 cr": profit (sales over their cost, less
-// cargo lost) and the cash net are two figures; a rate over less than ten minutes of play is "–".
-QString summaryText(const QString& caption, int64_t profit, std::optional<double> perHour, int64_t net) {
-  const QString rate = perHour ? ledgerMoney(std::llround(*perHour), true) : QStringLiteral("\u2013 cr");
-  return caption + QStringLiteral(": profit ") + ledgerMoney(profit, true) + QStringLiteral(" (") + rate +
-         QStringLiteral("/h), net ") + ledgerMoney(net, true);
-}
-
-}  // namespace
 
 LedgerWindow::LedgerWindow(ledger::LedgerDb& db, Platform& platform, QWidget* parent)
     : QWidget(parent), fDb(db), fPlatform(platform) {
@@ -161,8 +162,8 @@ LedgerWindow::LedgerWindow(ledger::LedgerDb& db, Platform& platform, QWidget* pa
   fTrades = new LedgerTradesModel(fDb, this);
   fTabs = new QTabWidget(this);
   fTabs->setObjectName(QStringLiteral("pcLedger"));
-  fSessionsView = makeView(fSessions, "lvLedgerSessions", fTabs);
-  fTradesView = makeView(fTrades, "lvLedgerTrades", fTabs);
+  fSessionsView = makeLedgerTableView(fSessions, "lvLedgerSessions", fTabs);
+  fTradesView = makeLedgerTableView(fTrades, "lvLedgerTrades", fTabs);
   for (QTableView* v : {fSessionsView, fTradesView}) v->setColumnWidth(0, 150);
   fSessionsView->setColumnWidth(LedgerSessionsModel::End, 150);
   fTradesView->setColumnWidth(LedgerTradesModel::Commodity, 190);
@@ -187,7 +188,7 @@ LedgerWindow::LedgerWindow(ledger::LedgerDb& db, Platform& platform, QWidget* pa
   fHold->setHorizontalHeaderLabels({QStringLiteral("Commodity"), QStringLiteral("Units"),
                                     QStringLiteral("Average Cost"), QStringLiteral("Value Here"),
                                     QStringLiteral("Unrealised Profit")});
-  QTableView* holdView = makeView(fHold, "lvLedgerHold", holdPage);
+  QTableView* holdView = makeLedgerTableView(fHold, "lvLedgerHold", holdPage);
   holdView->setColumnWidth(0, 190);
   holdLayout->addWidget(holdView, 1);
   fTabs->addTab(holdPage, QStringLiteral("Hold"));
@@ -201,7 +202,7 @@ LedgerWindow::LedgerWindow(ledger::LedgerDb& db, Platform& platform, QWidget* pa
   fRuns->setHorizontalHeaderLabels({QStringLiteral("Commodity"), QStringLiteral("Bought"), QStringLiteral("Sold Out"),
                                     QStringLiteral("Played"), QStringLiteral("Units"), QStringLiteral("Profit"),
                                     QStringLiteral("Profit per Hour")});
-  QTableView* runsView = makeView(fRuns, "lvLedgerRuns", runsPage);
+  QTableView* runsView = makeLedgerTableView(fRuns, "lvLedgerRuns", runsPage);
   runsView->setColumnWidth(0, 190);
   runsView->setColumnWidth(1, 150);
   runsView->setColumnWidth(2, 150);

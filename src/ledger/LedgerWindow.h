@@ -12,6 +12,7 @@
 #include <optional>
 
 class QComboBox;
+class QAbstractItemModel;
 class QAction;
 class QLabel;
 class QPushButton;
@@ -23,6 +24,10 @@ class QChart;
 namespace orbitra {
 
 class Platform;
+
+// A table of the ledger's look (whole rows selected, fixed row heights, the last column stretched),
+// for the ledger's lists and the windows that show figures beside them.
+QTableView* makeLedgerTableView(QAbstractItemModel* model, const char* name, QWidget* parent, int columnWidth = 96);
 
 class LedgerWindow : public QWidget {
   Q_OBJECT

@@ -2,6 +2,7 @@
 
 #include "gamedata/uGameData.h"
 #include "ledger/LedgerModels.h"
+#include "ledger/LedgerWindow.h"
 #include "resources/ImageLists.h"
 #include "widgets/OrbitraStyle.h"
 #include "widgets/PageParts.h"
@@ -43,20 +44,9 @@ class WrappingLabel : public QLabel {
 };
 
 QTableView* makeView(QStandardItemModel* model, const char* name, QWidget* parent) {
-  auto* view = new QTableView(parent);
-  view->setObjectName(QString::fromLatin1(name));
-  view->setModel(model);
-  view->setSelectionBehavior(QAbstractItemView::SelectRows);
+  QTableView* view = makeLedgerTableView(model, name, parent, 110);
   view->setSelectionMode(QAbstractItemView::SingleSelection);
   view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  view->setAlternatingRowColors(true);
-  view->setWordWrap(false);
-  view->verticalHeader()->hide();
-  view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  view->verticalHeader()->setDefaultSectionSize(22);
-  view->horizontalHeader()->setStretchLastSection(true);
-  view->horizontalHeader()->setDefaultSectionSize(110);
-  view->setIconSize(QSize(18, 18));
   return view;
 }
 

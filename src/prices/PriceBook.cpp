@@ -32,7 +32,7 @@ PriceBook::PriceBook(FeatureHost& host) : QObject(&host), fHost(host) {
   fAction = new QAction(ilMain22().icon(36), QStringLiteral("Price Book"), this);
   fAction->setObjectName(QStringLiteral("actToolsPriceBook"));
   fAction->setIconVisibleInMenu(true);
-  connect(fAction, &QAction::triggered, this, &PriceBook::showWindow);
+  // What it opens (the Markets window) is hooked to it by the part the player sees.
   host.addToolsEntry(fAction);
 }
 
@@ -122,10 +122,6 @@ void PriceBook::finish() {
   fFinished = true;
   fRecorder.release();
   fDb.close();
-}
-
-void PriceBook::showWindow() {
-  // The Markets window opens here.
 }
 
 }  // namespace orbitra

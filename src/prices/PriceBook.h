@@ -43,8 +43,6 @@ class PriceBook : public QObject {
   // Writes what the polls kept (a zero-time timer calls it after the poll).
   void flush();
   void finish();
-  // Tools > Price Book: opens the Markets window.
-  void showWindow();
 
  Q_SIGNALS:
   // An observation was written (a market changed): the advice may have changed.
