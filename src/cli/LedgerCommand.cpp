@@ -20,10 +20,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr int ExitOk = 0;
-constexpr int ExitUsage = 1;
-constexpr int ExitNotRead = 2;
-
 const char* const LedgerUsage =
     "Usage: orbitra-cli ledger sessions|trades|runs [--data-dir DIR] [--pilot NAME] [--since WHEN] [--csv|--json]\n"
     "       orbitra-cli ledger summary [--data-dir DIR] [--pilot NAME] [--csv|--json]\n";
@@ -102,6 +98,14 @@ std::filesystem::path DefaultDataDir() {
 #endif
 }
 
+bool OpenLedgerReadOnly(const std::filesystem::path& dataDir, ledger::LedgerDb& db, std::string& path) {
+  path = Utf8FromPath(dataDir / "Database" / ledger::kLedgerFileName);
+  std::string error;
+  if (db.openReadOnly(path, error)) return true;
+  std::cerr << "orbitra-cli: " << path << ": " << error << "\n";
+  return false;
+}
+
 int RunLedger(const std::vector<std::string>& args) {
   if (args.size() == 1 && (args[0] == "-h" || args[0] == "--help")) {
     std::cout << LedgerUsage
@@ -153,13 +157,9 @@ int RunLedger(const std::vector<std::string>& args) {
   }
   if (json && csv) return usageError("--csv and --json exclude each other");
 
-  const std::string path = Utf8FromPath(dataDir / "Database" / ledger::kLedgerFileName);
   ledger::LedgerDb db;
-  std::string error;
-  if (!db.openReadOnly(path, error)) {
-    std::cerr << "orbitra-cli: " << path << ": " << error << "\n";
-    return ExitNotRead;
-  }
+  std::string path;
+  if (!OpenLedgerReadOnly(dataDir, db, path)) return ExitNotRead;
   bool read = true;
   if (what == "summary") {
     const int64_t now =

@@ -23,10 +23,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr int ExitOk = 0;
-constexpr int ExitUsage = 1;
-constexpr int ExitNotRead = 2;
-
 const char* const PricesUsage =
     "Usage: orbitra-cli prices places|hold|here [--data-dir DIR] [--pilot NAME] [--days N] [--csv|--json]\n"
     "       orbitra-cli prices commodity CODE [--data-dir DIR] [--days N] [--csv|--json]\n";
@@ -145,13 +141,9 @@ int RunPrices(const std::vector<std::string>& args) {
   }
   if (json && csv) return usageError("--csv and --json exclude each other");
 
-  const std::string path = Utf8FromPath(dataDir / "Database" / ledger::kLedgerFileName);
   ledger::LedgerDb db;
-  std::string error;
-  if (!db.openReadOnly(path, error)) {
-    std::cerr << "orbitra-cli: " << path << ": " << error << "\n";
-    return ExitNotRead;
-  }
+  std::string path;
+  if (!OpenLedgerReadOnly(dataDir, db, path)) return ExitNotRead;
   std::vector<prices::Place> places;
   if (!prices::ReadPlaces(db, places)) {
     std::cerr << "orbitra-cli: " << path << ": cannot be read: " << db.lastError() << "\n";
