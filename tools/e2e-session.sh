@@ -126,11 +126,13 @@ e2e_start_x() {
   local fdfile=$E2E_WORK/display
   # -displayfd: the server takes the first free display number and writes it down; E2E_DISPLAY
   # (a number) asks for that one instead, where several runs share a machine.
+  # -noreset: by default the server starts over when its last client leaves, and the tray host
+  # that connects right after the check below may find it mid-reset ("cannot open display").
   if [ -n "${E2E_DISPLAY:-}" ]; then
     echo "$E2E_DISPLAY" >"$fdfile"
-    Xvfb ":$E2E_DISPLAY" -screen 0 1280x800x24 -nolisten tcp >>"$E2E_WORK/xvfb.log" 2>&1 &
+    Xvfb ":$E2E_DISPLAY" -screen 0 1280x800x24 -nolisten tcp -noreset >>"$E2E_WORK/xvfb.log" 2>&1 &
   else
-    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$fdfile" >>"$E2E_WORK/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$fdfile" >>"$E2E_WORK/xvfb.log" 2>&1 &
   fi
   E2E_PIDS+=($!)
   local xvfb=$!
